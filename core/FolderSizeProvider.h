@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+
+namespace brimline {
+
+// Measures folder trees for one measuring cycle.
+class FolderSizeProvider {
+public:
+    static constexpr std::uint64_t noStop = std::numeric_limits<std::uint64_t>::max();
+
+    virtual ~FolderSizeProvider() = default;
+
+    // The total byte size of every regular file in the folder and below it. The walk may
+    // stop as soon as its running total reaches stopAtBytes, and then returns that running
+    // total (at least stopAtBytes), which the caller cannot show anyway. Throws Failure when
+    // the folder is missing, is not a folder, or any folder below it cannot be read.
+    [[nodiscard]] virtual double sizeOfFolder(const std::string& folder,
+                                              std::uint64_t stopAtBytes = noStop) = 0;
+};
+
+using FolderSizeProviderFactory = std::function<std::unique_ptr<FolderSizeProvider>()>;
+
+} // namespace brimline

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/FolderSizeProvider.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brimline {
+
+// The Linux folder-size provider: the sum of st_size of every regular file below a folder.
+// Symbolic links are never followed, hard links count at every place, mount points are
+// crossed, entries that vanish mid-walk are skipped, and any folder that cannot be opened
+// or listed fails the whole measurement.
+class FolderWalker : public FolderSizeProvider {
+public:
+    [[nodiscard]] double sizeOfFolder(const std::string& folder,
+                                      std::uint64_t stopAtBytes = noStop) override;
+
+    // The exact total in bytes, or at least stopAtBytes when the walk stopped early.
+    [[nodiscard]] std::uint64_t totalBytes(const std::string& folder,
+                                           std::uint64_t stopAtBytes = noStop);
+};
+
+} // namespace brimline

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string_view>
+
+// Every text that Brimline shows, in UTF-8, in one place. The window converts them with
+// QString::fromUtf8; the core composes read-outs and messages from them.
+namespace brimline::texts {
+
+// Read-outs and the verdict line.
+inline constexpr std::string_view bytesUnit = "バイト";
+inline constexpr std::string_view kilobytesUnit = "Kバイト";
+inline constexpr std::string_view excessSuffix = "バイト、超過しました";
+inline constexpr std::string_view roomSuffix = "バイト、余裕があります";
+inline constexpr std::string_view totalPrefix = "合計は ";
+inline constexpr std::string_view totalBytesSuffix = "バイトです";
+inline constexpr std::string_view totalKilobytesSuffix = "Kバイトです";
+
+// Messages. A line break inside a message is CR LF.
+inline constexpr std::string_view lineBreak = "\r\n";
+inline constexpr std::string_view overflowLead = "フォルダサイズ計算中に ";
+inline constexpr std::string_view overflowMiddle = "でオーバーフローエラーが発生しました。";
+inline constexpr std::string_view overflowPause = "監視を「中止」にします。";
+inline constexpr std::string_view overflowTail = "はフォルダサイズが大きすぎて監視できません";
+inline constexpr std::string_view ceilingSetMessage =
+    "サイズ指定数字が大きすぎます。\r\n2100000000に設定します";
+inline constexpr std::string_view ceilingAskMessage =
+    "サイズ指定数字が大きすぎます。\r\n2100000000以下にしてください";
+inline constexpr std::string_view driveNotReadyMessage = "ドライブの準備ができていません";
+inline constexpr std::string_view foldersOnlyMessage = "フォルダ以外はＤ＆Ｄできません";
+
+// Window captions.
+inline constexpr std::string_view applicationName = "brimline";
+inline constexpr std::string_view windowCaption = "Brimline v1.06";
+inline constexpr std::string_view pauseCaption = "監視中止";
+inline constexpr std::string_view topmostCaption = "常に前面表示";
+inline constexpr std::string_view kilobyteModeCaption = "KB単位で使用(合計のみ表示)";
+inline constexpr std::string_view monitorCaption = "監視する";
+inline constexpr std::string_view dropHint = "D＆Dでフォルダを登録";
+inline constexpr std::string_view dragOutToolTip =
+    "D&Dで、一括して監視フォルダをライティングソフトへ登録します";
+inline constexpr std::string_view frameCaption = "監視フォルダサイズ";
+inline constexpr std::string_view cd650Caption = "650MB CD-R";
+inline constexpr std::string_view cd700Caption = "700MB CD-R";
+inline constexpr std::string_view noLimitCaption = "制限なし(合計のみ表示)";
+inline constexpr std::string_view customCaption = "サイズ指定(2.1GBまで)";
+inline constexpr std::string_view customSizeInitialText = "1000000000";
+inline constexpr std::string_view applyCaption = "OK";
+
+} // namespace brimline::texts

@@ -1,0 +1,30 @@
+# Debian 12 packages that Brimline needs, and a helper that installs only the missing ones.
+# Sourced by run.sh, test.sh and bench.sh.
+
+BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
+    fonts-noto-cjk)
+TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils)
+BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+install_missing() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        as_root apt-get update -qq
+        as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+            "${missing[@]}"
+    fi
+}
