@@ -27,7 +27,7 @@ struct CustomSizeOutcome {
 
 // The state that capacity operations and the measuring cycle share; the window owns it.
 struct CapacityTarget {
-    std::int32_t limitUnits = 0; // 0 means no limit
+    std::int32_t limitUnits = 0;  // 0 means no limit
     std::int32_t unitDivisor = 0; // 1 (bytes) or 1024 (kilobytes) once the window has loaded
 };
 

@@ -63,6 +63,8 @@ public:
     void runOnce();
 
 private:
+    void failStop(int slotIndex);
+
     CycleHost& m_host;
     const CapacityTarget& m_target;
     GaugeRenderer& m_gauge;

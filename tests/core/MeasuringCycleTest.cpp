@@ -1,0 +1,241 @@
+#include "core/MeasuringCycle.h"
+
+#include "tests/fakes/FakeFolderSizeProvider.h"
+#include "tests/fakes/RecordingCycleHost.h"
+#include "tests/fakes/RecordingGaugeSurface.h"
+#include "tests/support/NamedCases.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace brimline {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::FakeFolderSizes;
+using testing::RecordingCycleHost;
+using testing::RecordingGaugeSurface;
+
+class MeasuringCycleTest : public ::testing::Test {
+protected:
+    MeasuringCycleTest() {
+        target.unitDivisor = 1;
+        target.limitUnits = 650'000'000;
+        gauge.prepare();
+        bar.operations.clear();
+    }
+
+    void watch(int slot, const std::string& folder, int monitorState = 1) {
+        host.slots.at(static_cast<std::size_t>(slot)) = {folder, monitorState, "old"};
+    }
+    const RecordingCycleHost::Slot& slot(int index) const {
+        return host.slots.at(static_cast<std::size_t>(index));
+    }
+    // The calls from the first one that matches `first` on, to check an order.
+    std::vector<std::string> callsFrom(const std::string& first) const {
+        const auto start = std::find(host.calls.begin(), host.calls.end(), first);
+        return {start, host.calls.end()};
+    }
+    void runCycle() {
+        MeasuringCycle cycle(host, target, gauge, sizes.factory());
+        cycle.runOnce();
+    }
+
+    RecordingCycleHost host;
+    FakeFolderSizes sizes{host};
+    CapacityTarget target;
+    RecordingGaugeSurface bar{5295.0, 255.0};
+    RecordingGaugeSurface strip{5235.0, 135.0};
+    GaugeRenderer gauge{bar, strip};
+};
+
+TEST_F(MeasuringCycleTest, WithoutFoldersShowsTheVerdictAndBarForZeroAndCreatesNoProvider) {
+    runCycle();
+    for (int i = 0; i < slotCount; ++i) {
+        EXPECT_EQ(slot(i).sizeReadout, "");
+    }
+    EXPECT_EQ(host.verdictLine, "650,000,000バイト、余裕があります");
+    EXPECT_THAT(bar.operations,
+                ElementsAre("box 0 0 0 255 0x0000FF00", "box 1 0 5295 255 0x8000000F"));
+    EXPECT_EQ(sizes.created, 0);
+}
+
+TEST_F(MeasuringCycleTest, MeasuresMonitoredSlotsAndShowsTheirSum) {
+    watch(0, "/a");
+    watch(1, "/b", 2); // the grey state counts as monitored
+    watch(2, "/c");
+    sizes.set("/a", 1'234'567);
+    sizes.set("/b", 400'000'000);
+    sizes.set("/c", 0);
+    runCycle();
+
+    EXPECT_EQ(slot(0).sizeReadout, "1,234,567バイト");
+    EXPECT_EQ(slot(1).sizeReadout, "400,000,000バイト");
+    EXPECT_EQ(slot(2).sizeReadout, "バイト");
+    EXPECT_EQ(host.verdictLine, "248,765,433バイト、余裕があります");
+    EXPECT_EQ(bar.operations.size(), 2U);
+    EXPECT_EQ(sizes.created, 1);
+    EXPECT_EQ(sizes.released, 1);
+    EXPECT_EQ(host.calls.back(), "provider released");
+    EXPECT_EQ(host.pauseBox, 0);
+    EXPECT_TRUE(host.timerEnabled);
+}
+
+TEST_F(MeasuringCycleTest, ClearsAnUnmonitoredSlotAndSkipsADriveRoot) {
+    watch(0, "/home/ann/cd", 0);
+    watch(1, "/media/ann/PHOTOS", 1);
+    host.driveRoots.insert("/media/ann/PHOTOS");
+    runCycle();
+
+    EXPECT_EQ(callsFrom("monitorState(0)"),
+              (std::vector<std::string>{"monitorState(0)", "setFolderText(0, \"\")",
+                                        "setSizeReadout(0, \"\")", "folderText(1)",
+                                        "setSizeReadout(1, \"\")", "folderText(2)",
+                                        "setSizeReadout(2, \"\")",
+                                        "setVerdictLine(\"650,000,000バイト、余裕があります\")"}));
+    EXPECT_EQ(slot(1).folderText, "/media/ann/PHOTOS");
+    EXPECT_EQ(sizes.created, 0);
+}
+
+TEST_F(MeasuringCycleTest, KilobyteModeRoundsHalvesToEven) {
+    target.unitDivisor = 1024;
+    target.limitUnits = 0;
+    watch(0, "/a");
+    watch(1, "/b");
+    watch(2, "/c");
+    sizes.set("/a", 1'536);
+    sizes.set("/b", 2'560);
+    sizes.set("/c", 512);
+    runCycle();
+
+    EXPECT_EQ(slot(0).sizeReadout, "2Kバイト");
+    EXPECT_EQ(slot(1).sizeReadout, "2Kバイト");
+    EXPECT_EQ(slot(2).sizeReadout, "Kバイト");
+    EXPECT_EQ(host.verdictLine, "合計は 4Kバイトです");
+}
+
+// The walk may stop as soon as its running total cannot be shown any more.
+TEST_F(MeasuringCycleTest, TellsTheProviderWhereItMayStop) {
+    watch(0, "/a");
+    sizes.set("/a", 1);
+    runCycle();
+    EXPECT_EQ(sizes.lastStopAtBytes, 2'147'483'648U);
+
+    target.unitDivisor = 1024;
+    runCycle();
+    EXPECT_EQ(sizes.lastStopAtBytes, 2'199'023'255'040U);
+}
+
+struct LimitCase {
+    const char* name;
+    std::int32_t unitDivisor;
+    double bytes;
+    const char* readout; // empty: the slot fails
+};
+
+class SlotConversion : public MeasuringCycleTest,
+                       public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(SlotConversion, ShowsTheLargestSizeAndFailsBeyondIt) {
+    const LimitCase& c = GetParam();
+    target.unitDivisor = c.unitDivisor;
+    watch(0, "/big");
+    sizes.set("/big", c.bytes);
+    runCycle();
+    if (*c.readout != '\0') {
+        EXPECT_EQ(slot(0).sizeReadout, c.readout);
+        EXPECT_TRUE(host.messages.empty());
+    } else {
+        EXPECT_EQ(slot(0).sizeReadout, "old");
+        EXPECT_EQ(host.messages.size(), 1U);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, SlotConversion,
+    ::testing::Values(LimitCase{"largestBytes", 1, 2'147'483'647.0, "2,147,483,647バイト"},
+                      LimitCase{"oneByteMore", 1, 2'147'483'648.0, ""},
+                      LimitCase{"largestKilobytes", 1024, 2'199'023'255'039.0,
+                                "2,147,483,647Kバイト"},
+                      LimitCase{"halfKilobyteMore", 1024, 2'199'023'255'040.0, ""}),
+    testing::CaseName{});
+
+TEST_F(MeasuringCycleTest, AnOverflowingSumFailsAfterTheSlotsReadoutIsShown) {
+    watch(0, "/one");
+    watch(1, "/two");
+    watch(2, "/three");
+    sizes.set("/one", 1'200'000'000);
+    sizes.set("/two", 1'200'000'000);
+    sizes.set("/three", 1);
+    host.verdictLine = "last verdict";
+    runCycle();
+
+    EXPECT_EQ(slot(0).sizeReadout, "1,200,000,000バイト");
+    EXPECT_EQ(slot(1).sizeReadout, "1,200,000,000バイト");
+    EXPECT_EQ(slot(2).sizeReadout, "old");
+    EXPECT_EQ(slot(1).monitorState, 0);
+    EXPECT_EQ(host.messages,
+              std::vector<std::string>{
+                  "フォルダサイズ計算中に /twoでオーバーフローエラーが発生しました。"
+                  "\r\n監視を「中止」にします。/twoはフォルダサイズが大きすぎて監視できません"});
+    EXPECT_EQ(host.verdictLine, "last verdict");
+    EXPECT_TRUE(bar.operations.empty());
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "sizeOfFolder(\"/three\")"), 0);
+}
+
+// Unchecking the slot's box in the window may put the folder list's path into the slot: the
+// message names what the slot shows after that, and the provider outlives the message.
+TEST_F(MeasuringCycleTest, FailureStopPausesUnchecksAndNamesTheFolderInThisOrder) {
+    watch(0, "/fine");
+    watch(1, "/deleted");
+    sizes.set("/fine", 10);
+    host.onMonitorStateSet = [this](int slotIndex, int) {
+        host.slots.at(static_cast<std::size_t>(slotIndex)).folderText = "/list/path";
+    };
+    runCycle();
+
+    EXPECT_EQ(
+        callsFrom("setPauseBox(1)"),
+        (std::vector<std::string>{
+            "setPauseBox(1)", "stopTimer()", "setMonitorState(1, 0)", "folderText(1)",
+            "showMessage(\"フォルダサイズ計算中に /list/pathでオーバーフローエラーが発生しました。"
+            "\r\n監視を「中止」にします。/list/pathはフォルダサイズが大きすぎて監視できません\")",
+            "provider released"}));
+    EXPECT_EQ(host.pauseBox, 1);
+    EXPECT_FALSE(host.timerEnabled);
+    EXPECT_EQ(slot(0).sizeReadout, "10バイト");
+    EXPECT_EQ(slot(1).sizeReadout, "old");
+    EXPECT_EQ(sizes.created, 1);
+    EXPECT_EQ(sizes.released, 1);
+}
+
+TEST_F(MeasuringCycleTest, AProviderThatCannotBeCreatedFailsTheFirstMeasuredSlot) {
+    watch(0, "/a", 0);
+    watch(2, "/c");
+    sizes.failCreation();
+    runCycle();
+
+    EXPECT_EQ(slot(0).folderText, "");
+    EXPECT_EQ(slot(2).monitorState, 0);
+    ASSERT_EQ(host.messages.size(), 1U);
+    EXPECT_NE(host.messages[0].find("/c"), std::string::npos);
+    EXPECT_EQ(host.pauseBox, 1);
+}
+
+TEST_F(MeasuringCycleTest, EveryCycleMeasuresAfreshWithItsOwnProvider) {
+    watch(0, "/a");
+    sizes.set("/a", 100);
+    runCycle();
+    sizes.set("/a", 200);
+    runCycle();
+
+    EXPECT_EQ(slot(0).sizeReadout, "200バイト");
+    EXPECT_EQ(sizes.created, 2);
+    EXPECT_EQ(sizes.released, 2);
+}
+
+} // namespace
+} // namespace brimline

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/MeasuringCycle.h"
+
+#include <array>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace brimline::testing {
+
+// A window-free host: holds the three slots, the verdict, the pause box and the timer, and
+// records every call in order. A test decides what the window's nested events do through
+// the two hooks.
+class RecordingCycleHost : public CycleHost {
+public:
+    struct Slot {
+        std::string folderText;
+        int monitorState = 0;
+        std::string sizeReadout;
+    };
+
+    std::string folderText(int slot) override;
+    int monitorState(int slot) override;
+    void setFolderText(int slot, const std::string& text) override;
+    void setSizeReadout(int slot, const std::string& text) override;
+    void setVerdictLine(const std::string& text) override;
+    void setPauseBox(int value) override;
+    void stopTimer() override;
+    void setMonitorState(int slot, int value) override;
+    void showMessage(const std::string& text) override;
+    bool isDriveRoot(const std::string& folderText) override;
+
+    // Records a line in the same log, for fakes that take part in the cycle (the provider).
+    void record(std::string line) { calls.push_back(std::move(line)); }
+
+    std::array<Slot, slotCount> slots{};
+    std::string verdictLine;
+    int pauseBox = 0;
+    bool timerEnabled = true;
+    std::vector<std::string> messages;
+    std::set<std::string> driveRoots;
+    std::vector<std::string> calls;
+
+    // What the window does when the cycle sets a monitor box: by default nothing more.
+    std::function<void(int slot, int value)> onMonitorStateSet;
+};
+
+} // namespace brimline::testing
