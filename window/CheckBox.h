@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCheckBox>
+#include <functional>
+
+namespace brimline {
+
+// A check box whose value set in code raises Click at once, nested inside the set, unless
+// the value is already the current one. A user click toggles the value, then raises Click.
+class CheckBox : public QCheckBox {
+public:
+    explicit CheckBox(QWidget* parent);
+
+    // 0 unchecked, 1 checked, 2 the grey state.
+    [[nodiscard]] int value() const;
+    void setValue(int value);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+private:
+    void raiseClick();
+
+    std::function<void()> m_click;
+};
+
+} // namespace brimline

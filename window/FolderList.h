@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QListWidget>
+#include <functional>
+
+namespace brimline {
+
+// The folders of a drive around the current path: the open folders from the root down to the
+// path, then the folders inside it. Opening a folder (double-click or Enter) makes it the
+// path. A change of the path, by the user or by code, raises Change.
+class FolderList : public QListWidget {
+public:
+    explicit FolderList(QWidget* parent);
+
+    // Absolute, without a trailing '/' except the root itself.
+    [[nodiscard]] QString path() const { return m_path; }
+    // Throws Failure unless the path names an existing folder that can be listed now.
+    // Setting the current path again raises nothing.
+    void setPath(const QString& path);
+
+    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void fill(const QString& path);
+    void addFolder(const QString& path, const QString& name, int depth, bool open);
+    void openLater(const QListWidgetItem* item);
+    void open(const QString& path);
+
+    QString m_path;
+    std::function<void()> m_change;
+};
+
+} // namespace brimline

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <functional>
+
+namespace brimline {
+
+// What one message asks the user to read.
+struct MessageRequest {
+    QWidget* parent = nullptr;
+    QString text; // exactly as given, CR LF line breaks included
+    QString caption;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Every message of Brimline goes through here: text only, one OK button, no icon, the
+// application's name as caption, modal; show returns when the user has dismissed it. The
+// presenter can be replaced, so that tests read messages without blocking.
+class MessageBox {
+public:
+    using Presenter = std::function<void(const MessageRequest&)>;
+
+    static void show(QWidget* parent, const QString& text);
+
+    // Installs a presenter and returns the one it replaces.
+    static Presenter setPresenter(Presenter presenter);
+    // The real presenter: a modal QMessageBox.
+    static void present(const MessageRequest& request);
+
+private:
+    static Presenter& presenter();
+};
+
+} // namespace brimline

@@ -1,0 +1,16 @@
+#include "window/MultiLineTextBox.h"
+
+#include "window/QtText.h"
+
+namespace brimline {
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void MultiLineTextBox::setText(const QString& text) {
+    m_text = text;
+    setPlainText(withDisplayLineBreaks(text));
+}
+
+} // namespace brimline

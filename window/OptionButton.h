@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QRadioButton>
+#include <functional>
+
+namespace brimline {
+
+// An option button. Selecting it, by code or by the user, clears the other option buttons of
+// the same container (its parent widget) only, with no event for them, then raises its own
+// Click, nested inside the set. Clearing it, or selecting it again, raises nothing.
+class OptionButton : public QRadioButton {
+public:
+    explicit OptionButton(QWidget* parent);
+
+    [[nodiscard]] bool value() const { return isChecked(); }
+    void setValue(bool selected);
+
+    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+
+protected:
+    void nextCheckState() override;
+
+private:
+    void clearContainerSiblings();
+
+    std::function<void()> m_click;
+};
+
+} // namespace brimline

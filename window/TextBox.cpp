@@ -1,0 +1,22 @@
+#include "window/TextBox.h"
+
+#include <QFocusEvent>
+
+namespace brimline {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {}
+
+void TextBox::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // Switching to another application or opening a menu keeps the focus in the window: the
+    // box is left only when another control takes the focus.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
+        return;
+    }
+    if (m_lostFocus) {
+        m_lostFocus();
+    }
+}
+
+} // namespace brimline

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QTimer>
+#include <functional>
+
+namespace brimline {
+
+// Raises Timer once per interval while it is enabled. Enabling a running timer or disabling
+// a stopped one changes nothing.
+class Timer : public QObject {
+public:
+    Timer(int intervalMs, QObject* parent);
+
+    [[nodiscard]] bool isEnabled() const { return m_timer.isActive(); }
+    void setEnabled(bool enabled);
+    [[nodiscard]] int interval() const { return m_timer.interval(); }
+
+    // What happens when an interval has elapsed: the Timer event, if the timer is enabled.
+    void elapse();
+
+    void onTimer(std::function<void()> handler) { m_timerEvent = std::move(handler); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_timerEvent;
+};
+
+} // namespace brimline
