@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QPoint>
+#include <QStringList>
+
+namespace brimline {
+
+class HelperProcess;
+
+// Moves the X server's real pointer through the XTest extension (xdotool), so that a drag
+// runs between two programs exactly as a user's would.
+class PointerDriver {
+public:
+    // Presses the left button on the source, carries the pointer to the target, waits there
+    // until the target has seen the drag, and releases. False if a step failed or timed out.
+    [[nodiscard]] static bool drag(QPoint from, HelperProcess& source, QPoint to,
+                                   HelperProcess& target);
+
+private:
+    static bool run(const QStringList& arguments);
+    static bool moveTo(QPoint point);
+};
+
+} // namespace brimline

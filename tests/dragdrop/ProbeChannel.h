@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+
+class QCommandLineParser;
+
+class QSocketNotifier;
+class QWidget;
+
+namespace brimline {
+
+// How a helper program of the drag tests talks to the test that runs it: it says what
+// happens as lines on standard output, and it ends when the test closes its standard input
+// (or, should the test be gone, after a bounded time).
+class ProbeChannel : public QObject {
+    Q_OBJECT
+
+public:
+    explicit ProbeChannel(QObject* parent = nullptr);
+
+    static void say(const QString& line);
+
+    // "--at X,Y": where the helper puts its window on the X server.
+    static inline const QCommandLineOption placeOption{
+        QStringLiteral("at"), {}, QStringLiteral("x,y")};
+    [[nodiscard]] static QPoint place(const QCommandLineParser& parser);
+
+    // Shows the window and, once the X server shows it, says "ready X Y" with the global
+    // centre of the spot where the pointer should press or drop.
+    static bool announce(QWidget& window, const QWidget& spot);
+
+private:
+    void readInput();
+
+    QSocketNotifier* m_input;
+};
+
+} // namespace brimline
