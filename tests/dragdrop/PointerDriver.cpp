@@ -14,8 +14,9 @@ constexpr int nudgeWaitMs = 500;
 
 } // namespace
 
-bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperProcess& target) {
-    if (!moveTo(from) || !run({QStringLiteral("mousedown"), QStringLiteral("1")}) ||
+bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperProcess& target,
+                         int button) {
+    if (!moveTo(from) || !run({QStringLiteral("mousedown"), QString::number(button)}) ||
         !source.waitForCount(QStringLiteral("dragging"), 1)) {
         return false;
     }
@@ -36,7 +37,7 @@ bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperPr
         }
     }
     answered = answered && target.countOf(QStringLiteral("over")) >= 2;
-    return run({QStringLiteral("mouseup"), QStringLiteral("1")}) && answered;
+    return run({QStringLiteral("mouseup"), QString::number(button)}) && answered;
 }
 
 bool PointerDriver::run(const QStringList& arguments) {

@@ -11,10 +11,11 @@ class HelperProcess;
 // runs between two programs exactly as a user's would.
 class PointerDriver {
 public:
-    // Presses the left button on the source, carries the pointer to the target, waits there
-    // until the target has seen the drag, and releases. False if a step failed or timed out.
+    // Presses the button (1 left, 2 middle, 3 right) on the source, carries the pointer to
+    // the target, waits there until the target has seen the drag, and releases. False if a
+    // step failed or timed out.
     [[nodiscard]] static bool drag(QPoint from, HelperProcess& source, QPoint to,
-                                   HelperProcess& target);
+                                   HelperProcess& target, int button = 1);
 
 private:
     static bool run(const QStringList& arguments);

@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <ostream>
+#include <string>
 
 // Shows the helpers' lines as text in failure messages.
 void PrintTo(const QString& text, std::ostream* out) {
@@ -43,7 +44,10 @@ private:
     QTemporaryDir m_root;
 };
 
-TEST_F(RealDrag, WatchedFoldersReachADropTargetInAnotherProgram) {
+// The drag handle starts the drag on any mouse button.
+class RealDragByButton : public RealDrag, public testing::WithParamInterface<int> {};
+
+TEST_P(RealDragByButton, WatchedFoldersReachADropTargetInAnotherProgram) {
     HelperProcess target(QStringLiteral(BRIMLINE_DROP_TARGET), {"--at", targetPlace});
     HelperProcess source(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                          {"--at", sourcePlace, "--slot", "1:" + folder("写真 2024"), "--slot",
@@ -51,7 +55,7 @@ TEST_F(RealDrag, WatchedFoldersReachADropTargetInAnotherProgram) {
     const QPoint drop = target.readyPoint();
     const QPoint press = source.readyPoint();
 
-    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target));
+    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target, GetParam()));
 
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(localFiles(target.linesAfter(QStringLiteral("uri"))),
@@ -63,6 +67,10 @@ TEST_F(RealDrag, WatchedFoldersReachADropTargetInAnotherProgram) {
     EXPECT_TRUE(target.finish());
     EXPECT_TRUE(source.finish());
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, RealDragByButton, testing::Values(1, 3), [](const auto& button) {
+    return button.param == 1 ? std::string("Left") : std::string("Right");
+});
 
 TEST_F(RealDrag, FolderFromAnotherProgramLandsOnAFolderLabel) {
     HelperProcess target(QStringLiteral(BRIMLINE_LABEL_TARGET), {"--at", targetPlace});
