@@ -20,6 +20,10 @@ namespace {
 const QString sourcePlace = QStringLiteral("40,40");
 const QString targetPlace = QStringLiteral("400,300");
 
+const char* const unfinishedDrag =
+    "the pointer could not carry the drag to the target (xdotool missing, no X server, or a "
+    "helper that did not answer in time)";
+
 QStringList localFiles(const QStringList& uris) {
     QStringList paths;
     for (const QString& uri : uris) {
@@ -55,7 +59,7 @@ TEST_P(RealDragByButton, WatchedFoldersReachADropTargetInAnotherProgram) {
     const QPoint drop = target.readyPoint();
     const QPoint press = source.readyPoint();
 
-    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target, GetParam()));
+    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target, GetParam())) << unfinishedDrag;
 
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(localFiles(target.linesAfter(QStringLiteral("uri"))),
@@ -79,7 +83,7 @@ TEST_F(RealDrag, FolderFromAnotherProgramLandsOnAFolderLabel) {
     const QPoint drop = target.readyPoint();
     const QPoint press = source.readyPoint();
 
-    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target));
+    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target)) << unfinishedDrag;
 
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
     EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());
