@@ -46,4 +46,13 @@ inline constexpr std::string_view customCaption = "サイズ指定(2.1GBまで)"
 inline constexpr std::string_view customSizeInitialText = "1000000000";
 inline constexpr std::string_view applyCaption = "OK";
 
+// Said on the terminal when Brimline is started where no window can be shown.
+inline constexpr std::string_view noDisplayMessage =
+    "brimline: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start Brimline "
+    "from a desktop session.";
+
+// The about box: the copyright line, an empty line, the home page.
+inline constexpr std::string_view aboutCopyright = "© 2024 The Brimline authors";
+inline constexpr std::string_view aboutHomePage = "https://brimline.example/";
+
 } // namespace brimline::texts

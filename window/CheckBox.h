@@ -8,6 +8,8 @@ namespace brimline {
 // A check box whose value set in code raises Click at once, nested inside the set, unless
 // the value is already the current one. A user click toggles the value, then raises Click.
 class CheckBox : public QCheckBox {
+    Q_OBJECT
+
 public:
     explicit CheckBox(QWidget* parent);
 

@@ -7,6 +7,8 @@ namespace brimline {
 
 // A push button that raises Click when the user presses it.
 class CommandButton : public QPushButton {
+    Q_OBJECT
+
 public:
     explicit CommandButton(QWidget* parent);
 

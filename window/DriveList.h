@@ -13,6 +13,8 @@ namespace brimline {
 // label in brackets when it has one. A change of the selected drive, by the user or by
 // code, raises Change; selecting the drive already selected raises nothing.
 class DriveList : public QComboBox {
+    Q_OBJECT
+
 public:
     DriveList(std::shared_ptr<const DriveCatalog> catalog, QWidget* parent);
 

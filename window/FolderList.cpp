@@ -7,7 +7,9 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QStyle>
+#include <QUrl>
 #include <dirent.h>
 
 namespace brimline {
@@ -28,6 +30,7 @@ bool canList(const QString& path) {
 FolderList::FolderList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](const QListWidgetItem* item) { openLater(item); });
 }
@@ -53,6 +56,24 @@ void FolderList::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QListWidget::keyPressEvent(event);
+}
+
+QStringList FolderList::mimeTypes() const {
+    return {QStringLiteral("text/uri-list")};
+}
+
+QMimeData* FolderList::mimeData(const QList<QListWidgetItem*>& items) const {
+    auto* dragged = new QMimeData;
+    QList<QUrl> urls;
+    for (const QListWidgetItem* item : items) {
+        urls << QUrl::fromLocalFile(item->data(Qt::UserRole).toString());
+    }
+    dragged->setUrls(urls);
+    return dragged;
+}
+
+Qt::DropActions FolderList::supportedDropActions() const {
+    return Qt::CopyAction;
 }
 
 void FolderList::fill(const QString& path) {

@@ -7,8 +7,11 @@ namespace brimline {
 
 // The folders of a drive around the current path: the open folders from the root down to the
 // path, then the folders inside it. Opening a folder (double-click or Enter) makes it the
-// path. A change of the path, by the user or by code, raises Change.
+// path. A change of the path, by the user or by code, raises Change. A folder can be dragged
+// out of the list as a file URL, to be dropped onto a slot's label or into another program.
 class FolderList : public QListWidget {
+    Q_OBJECT
+
 public:
     explicit FolderList(QWidget* parent);
 
@@ -22,6 +25,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    [[nodiscard]] QStringList mimeTypes() const override;
+    [[nodiscard]] QMimeData* mimeData(const QList<QListWidgetItem*>& items) const override;
+    [[nodiscard]] Qt::DropActions supportedDropActions() const override;
 
 private:
     void fill(const QString& path);

@@ -8,6 +8,8 @@ namespace brimline {
 // A picture shown at its own size that raises MouseDown when any mouse button goes down on
 // it. What the press starts is up to the handler.
 class Image : public QLabel {
+    Q_OBJECT
+
 public:
     explicit Image(QWidget* parent);
 

@@ -10,6 +10,8 @@ namespace brimline {
 // A caption. A label that accepts drops raises its drop event with the dropped data,
 // whatever the data holds: the handler decides what it can use.
 class Label : public QLabel {
+    Q_OBJECT
+
 public:
     explicit Label(QWidget* parent);
 

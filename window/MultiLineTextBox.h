@@ -6,6 +6,8 @@ namespace brimline {
 
 // A multi-line text box; the window uses it, disabled, for the about lines.
 class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+
 public:
     explicit MultiLineTextBox(QWidget* parent);
 

@@ -9,6 +9,8 @@ namespace brimline {
 // the same container (its parent widget) only, with no event for them, then raises its own
 // Click, nested inside the set. Clearing it, or selecting it again, raises nothing.
 class OptionButton : public QRadioButton {
+    Q_OBJECT
+
 public:
     explicit OptionButton(QWidget* parent);
 

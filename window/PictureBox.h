@@ -11,6 +11,8 @@ namespace brimline {
 // while the box is hidden and shows again when it is shown. Coordinates are in the box's
 // own scale: twips, or a user scale of so many units across and down its inner area.
 class PictureBox : public QFrame, public GaugeSurface {
+    Q_OBJECT
+
 public:
     explicit PictureBox(QWidget* parent);
 

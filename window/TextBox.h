@@ -8,6 +8,8 @@ namespace brimline {
 // A single-line text box that raises LostFocus whenever the keyboard focus moves from it to
 // another control of the window.
 class TextBox : public QLineEdit {
+    Q_OBJECT
+
 public:
     explicit TextBox(QWidget* parent);
 

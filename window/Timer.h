@@ -8,6 +8,8 @@ namespace brimline {
 // Raises Timer once per interval while it is enabled. Enabling a running timer or disabling
 // a stopped one changes nothing.
 class Timer : public QObject {
+    Q_OBJECT
+
 public:
     Timer(int intervalMs, QObject* parent);
 

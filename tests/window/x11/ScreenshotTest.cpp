@@ -1,0 +1,130 @@
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+// Where and how large the program's window stands, as the X server tells it.
+struct WindowPlace {
+    WId id = 0;
+    QRect geometry;
+};
+
+std::optional<WindowPlace> findWindow(const QString& title) {
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-name"), title});
+    if (!xwininfo.waitForFinished(5000) || xwininfo.exitCode() != 0) {
+        return std::nullopt;
+    }
+    const QString out = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
+    const auto number = [&](const QString& pattern) {
+        return QRegularExpression(pattern).match(out).captured(1);
+    };
+    WindowPlace place;
+    place.id = number(QStringLiteral("Window id: (0x[0-9a-f]+)")).toULongLong(nullptr, 16);
+    place.geometry = QRect(number(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).toInt(),
+                           number(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).toInt(),
+                           number(QStringLiteral("Width:\\s+(\\d+)")).toInt(),
+                           number(QStringLiteral("Height:\\s+(\\d+)")).toInt());
+    return place;
+}
+
+// Waits for a condition, polling, for at most the given time.
+template <typename Condition> bool waitFor(Condition condition, int milliseconds) {
+    const QDeadlineTimer deadline(milliseconds);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+bool hasInk(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 96) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int twipsToPixels(double twips, double dpi) {
+    return qRound(twips * dpi / 1440);
+}
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(5000)) {
+                m_program.kill();
+                m_program.waitForFinished(5000);
+            }
+        }
+    }
+
+    int m_argc = 1;
+    char m_name[20] = "brimline_x11_tests";
+    char* m_argv[1] = {m_name};
+    QGuiApplication m_application{m_argc, m_argv};
+    QProcess m_program;
+};
+
+TEST_F(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
+    ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
+        << "no font for Japanese: every caption would show as boxes";
+    QTemporaryDir startFolder;
+    ASSERT_TRUE(startFolder.isValid());
+    m_program.setWorkingDirectory(startFolder.path());
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
+    ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
+
+    std::optional<WindowPlace> place;
+    ASSERT_TRUE(
+        waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000))
+        << "the window did not appear";
+
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    EXPECT_EQ(place->geometry, QRect(twipsToPixels(4785, dpi), twipsToPixels(2790, dpi),
+                                     twipsToPixels(5730, dpi), twipsToPixels(6810, dpi)));
+
+    // Once painted, the first slot's folder label is pale yellow right of its text; once the
+    // first measuring cycle has run, the verdict line has ink in it.
+    const QPoint inLabel3(twipsToPixels(240 + 1695 - 60, dpi), twipsToPixels(1320 + 120, dpi));
+    const QRect verdict(twipsToPixels(2760 + 30, dpi), twipsToPixels(5160 + 30, dpi),
+                        twipsToPixels(2775 - 60, dpi), twipsToPixels(495 - 60, dpi));
+    QImage shot;
+    EXPECT_TRUE(waitFor(
+        [&] {
+            shot = QGuiApplication::primaryScreen()->grabWindow(place->id).toImage();
+            return !shot.isNull() && shot.pixelColor(inLabel3) == QColor(255, 255, 192) &&
+                   hasInk(shot, verdict);
+        },
+        15000));
+
+    const QString folder = QStringLiteral(BRIMLINE_SCREENSHOT_FOLDER);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/brimline.png");
+    ASSERT_TRUE(shot.save(file, "PNG"));
+    std::cout << "screenshot: " << file.toStdString() << '\n';
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace

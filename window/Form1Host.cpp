@@ -1,0 +1,55 @@
+#include "window/CheckBox.h"
+#include "window/Form1.h"
+#include "window/Label.h"
+#include "window/MessageBox.h"
+#include "window/QtText.h"
+#include "window/Timer.h"
+
+#include <algorithm>
+
+namespace brimline {
+
+std::string Form1::folderText(int slot) {
+    return toStdString(m_label3[slot]->caption());
+}
+
+int Form1::monitorState(int slot) {
+    return m_check1[slot]->value();
+}
+
+void Form1::setFolderText(int slot, const std::string& text) {
+    m_label3[slot]->setCaption(toQString(text));
+}
+
+void Form1::setSizeReadout(int slot, const std::string& text) {
+    m_label1[slot]->setCaption(toQString(text));
+}
+
+void Form1::setVerdictLine(const std::string& text) {
+    m_label2->setCaption(toQString(text));
+}
+
+void Form1::setPauseBox(int value) {
+    m_check2->setValue(value);
+}
+
+void Form1::stopTimer() {
+    m_timer1->setEnabled(false);
+}
+
+void Form1::setMonitorState(int slot, int value) {
+    m_check1[slot]->setValue(value);
+}
+
+void Form1::showMessage(const std::string& text) {
+    MessageBox::show(this, toQString(text));
+}
+
+// A drive root is the mount point of a drive that the drive lists offer now.
+bool Form1::isDriveRoot(const std::string& folderText) {
+    const std::vector<Drive> drives = m_drives->drives();
+    return std::any_of(drives.begin(), drives.end(),
+                       [&](const Drive& drive) { return drive.mountPoint == folderText; });
+}
+
+} // namespace brimline

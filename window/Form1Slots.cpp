@@ -1,0 +1,88 @@
+#include "core/Failure.h"
+#include "core/Texts.h"
+#include "window/CheckBox.h"
+#include "window/DriveList.h"
+#include "window/FolderList.h"
+#include "window/Form1.h"
+#include "window/Label.h"
+#include "window/MessageBox.h"
+#include "window/QtText.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+namespace brimline {
+
+namespace {
+
+// The dropped file list holds the local files of the data, in their order.
+QString firstDroppedFile(const QMimeData& data) {
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            return url.toLocalFile();
+        }
+    }
+    throw Failure("the dropped data holds no file");
+}
+
+// Restoring a slot after a failed drop goes as far as it can: a drive or folder that went
+// away meanwhile does not keep the label from being restored.
+template <typename Step> void restore(Step step) {
+    try {
+        step();
+    } catch (const Failure&) {
+    }
+}
+
+} // namespace
+
+void Form1::driveChange(int slot) {
+    if (m_suppressListEvents != 0) {
+        return;
+    }
+    try {
+        m_dir1[slot]->setPath(m_drive1[slot]->currentFolder());
+    } catch (const Failure&) {
+        MessageBox::show(this, toQString(texts::driveNotReadyMessage));
+    }
+}
+
+void Form1::folderChange(int slot) {
+    if (m_suppressListEvents != 0) {
+        return;
+    }
+    m_label3[slot]->setCaption(m_dir1[slot]->path());
+}
+
+void Form1::monitorBoxClick(int slot) {
+    const QString path = m_dir1[slot]->path();
+    if (isDriveRoot(toStdString(path))) {
+        return;
+    }
+    m_label3[slot]->setCaption(path);
+}
+
+void Form1::dropOnLabel(int slot, const QMimeData& dropped) {
+    const QString savedDrive = m_drive1[slot]->driveText();
+    const QString savedPath = m_dir1[slot]->path();
+    const QString savedText = m_label3[slot]->caption();
+    try {
+        const QString entry = firstDroppedFile(dropped);
+        m_label3[slot]->setCaption(entry);
+        m_suppressListEvents = -1;
+        m_drive1[slot]->setDrive(entry);
+        m_dir1[slot]->setPath(entry);
+        m_suppressListEvents = 0;
+        if (m_check1[slot]->value() == 0) {
+            m_check1[slot]->setValue(1);
+        }
+    } catch (const Failure&) {
+        MessageBox::show(this, toQString(texts::foldersOnlyMessage));
+        restore([&] { m_drive1[slot]->setDrive(savedDrive); });
+        restore([&] { m_dir1[slot]->setPath(savedPath); });
+        m_label3[slot]->setCaption(savedText);
+        m_suppressListEvents = 0;
+    }
+}
+
+} // namespace brimline
