@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         try {
             std::printf("%llu\n", static_cast<unsigned long long>(walker.totalBytes(argv[i])));
         } catch (const brimline::Failure& failure) {
-            std::fprintf(stderr, "folder-size: %s: %s\n", argv[i], failure.what());
+            std::fprintf(stderr, "folder-size: %s\n", failure.what());
             return 1;
         }
     }

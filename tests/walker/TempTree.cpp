@@ -1,0 +1,163 @@
+#include "TempTree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+namespace brimline {
+
+namespace {
+
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        throw std::system_error(errno, std::generic_category(), what);
+    }
+}
+
+void writeFile(int folder, const char* name, std::uint64_t size) {
+    const int descriptor = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    check(descriptor >= 0, std::string("create ") + name);
+    constexpr std::uint64_t writtenOut = 64 * 1024;
+    bool ok = true;
+    if (size <= writtenOut) {
+        const std::vector<char> bytes(size, 'b');
+        ok = ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(size);
+    } else {
+        ok = ::ftruncate(descriptor, static_cast<off_t>(size)) == 0;
+    }
+    ::close(descriptor);
+    check(ok, std::string("fill ") + name);
+}
+
+int openFolder(int parent, const char* name) {
+    const int descriptor = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(descriptor >= 0, std::string("open ") + name);
+    return descriptor;
+}
+
+// Memory-backed when the system has it: on a disk mounted with discard, removing thousands of
+// folders waits for the device and would take most of the test's time.
+std::string temporaryBase() {
+    struct stat status {};
+    if (::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) &&
+        ::access("/dev/shm", W_OK | X_OK) == 0) {
+        return "/dev/shm";
+    }
+    return "/tmp";
+}
+
+} // namespace
+
+TempTree::TempTree() {
+    std::string pattern = temporaryBase() + "/brimline-walk-XXXXXX";
+    check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
+    m_root = pattern;
+    // Open to every user, so that a child process with dropped privileges can walk it.
+    check(::chmod(m_root.c_str(), 0755) == 0, "chmod " + m_root);
+}
+
+TempTree::~TempTree() {
+    // rm copes with trees deeper than PATH_MAX; chmod first lets it into unreadable folders
+    // when the tests do not run as root.
+    const std::string command =
+        "chmod -R u+rwx '" + m_root + "' 2>/dev/null; rm -rf '" + m_root + "'";
+    if (std::system(command.c_str()) != 0) {
+        std::fprintf(stderr, "could not remove %s\n", m_root.c_str());
+    }
+}
+
+std::string TempTree::path(const std::string& relative) const {
+    return relative.empty() ? m_root : m_root + "/" + relative;
+}
+
+void TempTree::folder(const std::string& relative) {
+    for (std::size_t slash = relative.find('/'); slash != std::string::npos;
+         slash = relative.find('/', slash + 1)) {
+        const std::string above = path(relative.substr(0, slash));
+        check(::mkdir(above.c_str(), 0755) == 0 || errno == EEXIST, "mkdir " + above);
+    }
+    check(::mkdir(path(relative).c_str(), 0755) == 0 || errno == EEXIST, "mkdir " + relative);
+}
+
+void TempTree::file(const std::string& relative, std::uint64_t size) {
+    writeFile(AT_FDCWD, path(relative).c_str(), size);
+    m_fileBytes += size;
+}
+
+void TempTree::symlink(const std::string& target, const std::string& relative) {
+    check(::symlink(target.c_str(), path(relative).c_str()) == 0, "symlink " + relative);
+}
+
+void TempTree::hardLink(const std::string& existing, const std::string& relative) {
+    check(::link(path(existing).c_str(), path(relative).c_str()) == 0, "link " + relative);
+    struct stat status {};
+    check(::stat(path(existing).c_str(), &status) == 0, "stat " + existing);
+    m_fileBytes += static_cast<std::uint64_t>(status.st_size);
+}
+
+void TempTree::fifo(const std::string& relative) {
+    check(::mkfifo(path(relative).c_str(), 0644) == 0, "mkfifo " + relative);
+}
+
+void TempTree::socket(const std::string& relative) {
+    const std::string where = path(relative);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (where.size() >= sizeof address.sun_path) {
+        throw std::invalid_argument("socket path too long: " + where);
+    }
+    std::memcpy(address.sun_path, where.c_str(), where.size() + 1);
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    check(descriptor >= 0, "socket");
+    const bool bound =
+        ::bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(descriptor);
+    check(bound, "bind " + relative);
+}
+
+void TempTree::setMode(const std::string& relative, mode_t mode) {
+    check(::chmod(path(relative).c_str(), mode) == 0, "chmod " + relative);
+}
+
+void TempTree::chain(const std::string& relative, int depth, std::uint64_t fileSize,
+                     bool sideFolders) {
+    int folder = openFolder(AT_FDCWD, path(relative).c_str());
+    for (int level = 0; level < depth; ++level) {
+        // File systems list a folder in the order of its names' hashes or of their creation;
+        // names and creation order that vary by level make the next level come before the side
+        // folder on some levels and after it on others.
+        const std::string next = "n" + std::to_string(level % 7);
+        const bool sideFirst = sideFolders && level % 2 == 0;
+        const bool sideLast = sideFolders && !sideFirst;
+        writeFile(folder, "file", fileSize);
+        m_fileBytes += fileSize;
+        if (sideFirst) {
+            sideFolder(folder, fileSize);
+        }
+        check(::mkdirat(folder, next.c_str(), 0755) == 0, "mkdir " + next);
+        if (sideLast) {
+            sideFolder(folder, fileSize);
+        }
+        const int below = openFolder(folder, next.c_str());
+        ::close(folder);
+        folder = below;
+    }
+    ::close(folder);
+}
+
+void TempTree::sideFolder(int folder, std::uint64_t fileSize) {
+    check(::mkdirat(folder, "side", 0755) == 0, "mkdir side");
+    writeFile(folder, "side/file", fileSize);
+    m_fileBytes += fileSize;
+}
+
+} // namespace brimline
