@@ -26,10 +26,10 @@ QString actionName(Qt::DropAction action) {
 DragHandle::DragHandle(DragRun run, QWidget* parent) : QLabel(parent), m_run(std::move(run)) {
     setAlignment(Qt::AlignCenter);
     setText(QStringLiteral("drag me"));
+    resize(120, 90);
 }
 
 void DragHandle::mousePressEvent(QMouseEvent*) {
-    ProbeChannel::say(QStringLiteral("dragging"));
     ProbeChannel::say(QStringLiteral("result ") + actionName(m_run(this)));
 }
 

@@ -6,7 +6,7 @@
 namespace brimline {
 
 // A drag source in its own program: a small picture that runs the given drag when a mouse
-// button goes down on it and says "dragging" before and "result ACTION" after.
+// button goes down on it and says "result ACTION" when the drag is over.
 class DragHandle : public QLabel {
     Q_OBJECT
 

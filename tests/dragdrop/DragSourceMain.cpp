@@ -1,6 +1,7 @@
 // A drag source outside the tested process. With --slot STATE:FOLDER (once per watch slot)
-// it runs the drag-out of the watched folders; with --url FOLDER it drags one folder the way
-// a file manager does, offering copy, move and link.
+// it runs the drag-out of the watched folders from a drag handle; makeSource is the one place
+// that chooses which. With --url FOLDER it drags one folder the way a file manager does,
+// offering copy, move and link.
 
 #include "tests/dragdrop/DragHandle.h"
 #include "tests/dragdrop/ProbeChannel.h"
@@ -11,6 +12,8 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QUrl>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +48,21 @@ brimline::DragHandle::DragRun fileManagerDrag(const QString& folder) {
     };
 }
 
+struct DragSource {
+    std::unique_ptr<QWidget> window;
+    QWidget* handle = nullptr;
+};
+
+DragSource ownHandle(brimline::DragHandle::DragRun run) {
+    auto handle = std::make_unique<brimline::DragHandle>(std::move(run));
+    QWidget* spot = handle.get();
+    return {std::move(handle), spot};
+}
+
+DragSource makeSource(const std::vector<DragSlot>& watchSlots) {
+    return ownHandle(folderDrag(watchSlots));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,11 +74,12 @@ int main(int argc, char** argv) {
     parser.process(application);
 
     brimline::ProbeChannel channel;
-    brimline::DragHandle handle(parser.isSet(urlOption)
-                                    ? fileManagerDrag(parser.value(urlOption))
-                                    : folderDrag(parseSlots(parser.values(slotOption))));
-    handle.setGeometry({brimline::ProbeChannel::place(parser), QSize(120, 90)});
-    if (!brimline::ProbeChannel::announce(handle, handle)) {
+    const DragSource source = parser.isSet(urlOption)
+                                  ? ownHandle(fileManagerDrag(parser.value(urlOption)))
+                                  : makeSource(parseSlots(parser.values(slotOption)));
+    source.window->move(brimline::ProbeChannel::place(parser));
+    channel.watchPresses(*source.handle);
+    if (!brimline::ProbeChannel::announce(*source.window, *source.handle)) {
         return 1;
     }
     return application.exec();

@@ -17,7 +17,7 @@ constexpr int nudgeWaitMs = 500;
 bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperProcess& target,
                          int button) {
     if (!moveTo(from) || !run({QStringLiteral("mousedown"), QString::number(button)}) ||
-        !source.waitForCount(QStringLiteral("dragging"), 1)) {
+        !source.waitForCount(QStringLiteral("pressed"), 1)) {
         return false;
     }
     for (int step = 1; step <= steps; ++step) {

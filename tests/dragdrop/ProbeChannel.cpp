@@ -2,6 +2,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +45,17 @@ bool ProbeChannel::announce(QWidget& window, const QWidget& spot) {
     const QPoint centre = spot.mapToGlobal(spot.rect().center());
     say(QStringLiteral("ready %1 %2").arg(centre.x()).arg(centre.y()));
     return true;
+}
+
+void ProbeChannel::watchPresses(QWidget& widget) {
+    widget.installEventFilter(this);
+}
+
+bool ProbeChannel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        say(QStringLiteral("pressed"));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ProbeChannel::readInput() {

@@ -32,6 +32,13 @@ public:
     // centre of the spot where the pointer should press or drop.
     static bool announce(QWidget& window, const QWidget& spot);
 
+    // Says "pressed" whenever a mouse button goes down on the widget, before the widget
+    // itself handles the press (which may start a drag that runs until the drop).
+    void watchPresses(QWidget& widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void readInput();
 
