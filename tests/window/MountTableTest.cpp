@@ -45,6 +45,7 @@ struct HoldingCase {
     std::string name;
     std::string path;
     std::string holder; // empty: none
+    friend void PrintTo(const HoldingCase& row, std::ostream* out) { *out << row.name; }
 };
 
 class DriveHoldingTest : public ::testing::TestWithParam<HoldingCase> {};

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@ public:
         return path(relative);
     }
     QString file(const QString& relative, qint64 bytes) const {
+        EXPECT_TRUE(QDir().mkpath(QFileInfo(path(relative)).path()));
         QFile file(path(relative));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         EXPECT_TRUE(file.resize(bytes));

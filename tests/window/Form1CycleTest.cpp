@@ -1,0 +1,86 @@
+#include "Form1Fixture.h"
+#include "core/MeasuringCycle.h"
+#include "core/Texts.h"
+#include "window/PictureBox.h"
+#include "window/QtText.h"
+
+#include <QDir>
+
+namespace brimline {
+namespace {
+
+using testing::Form1Fixture;
+
+class Form1CycleTest : public Form1Fixture {};
+
+TEST_F(Form1CycleTest, ATickMeasuresTheWatchedFoldersShowsEachSizeTheVerdictAndTheBar) {
+    m_tree.file(QStringLiteral("disk/start/a.bin"), 1000);
+    m_tree.file(QStringLiteral("disk/start/inner/b.bin"), 234);
+    m_tree.folder(QStringLiteral("usb/cd"));
+    // Sparse: the size counts, the disk stays empty.
+    m_tree.file(QStringLiteral("usb/cd/image.iso"), 700'000'000);
+    form();
+    dropFolder(1, m_tree.path(QStringLiteral("usb/cd")));
+
+    tick();
+
+    EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QStringLiteral("1,234バイト"));
+    EXPECT_EQ(caption(QStringLiteral("Label1(1)")), QStringLiteral("700,000,000バイト"));
+    EXPECT_EQ(caption(QStringLiteral("Label1(2)")), QString());
+    EXPECT_EQ(caption(QStringLiteral("Label2")), QStringLiteral("50,001,234バイト、超過しました"));
+    // Above 700,000,000 the bar is red from the 700 mark to its right end.
+    const QImage& bar = control<PictureBox>(QStringLiteral("Picture1")).drawing();
+    EXPECT_EQ(bar.pixelColor(bar.width() - 1, 5), QColor(255, 0, 0));
+    EXPECT_EQ(bar.pixelColor(0, 5), QColor(0, 255, 0));
+    EXPECT_TRUE(m_messages.requests().empty());
+}
+
+TEST_F(Form1CycleTest, AnUncheckedSlotLosesItsFolderAndADriveRootIsShownButNotMeasured) {
+    form();
+    dropFolder(1, m_usb); // a drive root: checked, kept, never measured
+    check(QStringLiteral("Check1(0)")).setValue(0);
+
+    tick();
+
+    EXPECT_EQ(caption(QStringLiteral("Label3(0)")), QString());
+    EXPECT_EQ(caption(QStringLiteral("Label3(1)")), m_usb);
+    EXPECT_EQ(caption(QStringLiteral("Label1(1)")), QString());
+    EXPECT_EQ(caption(QStringLiteral("Label2")),
+              QStringLiteral("650,000,000バイト、余裕があります"));
+}
+
+TEST_F(Form1CycleTest, AFailurePausesMonitoringUnchecksTheSlotAndNamesItsFolder) {
+    const QString photos = m_tree.folder(QStringLiteral("usb/photos"));
+    m_tree.file(QStringLiteral("disk/start/a.bin"), 10);
+    form();
+    tick();
+    // Dropped onto the checked slot, the label keeps the entry exactly, trailing '/' and all;
+    // the failure stop relabels the slot from its folder list.
+    dropFolder(0, photos + QStringLiteral("/"));
+    ASSERT_EQ(caption(QStringLiteral("Label3(0)")), photos + QStringLiteral("/"));
+    ASSERT_TRUE(QDir(photos).removeRecursively());
+
+    tick();
+
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 1);
+    EXPECT_FALSE(timer().isEnabled());
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 0);
+    EXPECT_EQ(caption(QStringLiteral("Label3(0)")), photos);
+    EXPECT_EQ(m_messages.texts(), QStringList{toQString(overflowMessage(photos.toStdString()))});
+    EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QStringLiteral("10バイト"));
+    EXPECT_EQ(caption(QStringLiteral("Label2")),
+              QStringLiteral("649,999,990バイト、余裕があります"));
+
+    tick();
+    EXPECT_EQ(m_messages.requests().size(), 1U) << "no cycle runs while paused";
+
+    click(check(QStringLiteral("Check2")));
+    EXPECT_TRUE(timer().isEnabled());
+    tick();
+    EXPECT_EQ(caption(QStringLiteral("Label3(0)")), QString());
+    EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QString());
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 0);
+}
+
+} // namespace
+} // namespace brimline
