@@ -1,0 +1,105 @@
+// Google Benchmark of the walker inside the window-free core: one whole measuring cycle with
+// three monitored slots, the walk of the 200,000-file tree in process, and the early stop on
+// the sparse-file tree against its full walk. The trees come from bench-trees, in the folder
+// named by BRIMLINE_BENCH_TREES.
+#include "core/CapacityTarget.h"
+#include "core/FolderWalker.h"
+#include "core/GaugeRenderer.h"
+#include "core/MeasuringCycle.h"
+
+#include <array>
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+using namespace brimline;
+
+std::string treePath(const char* name) {
+    const char* base = std::getenv("BRIMLINE_BENCH_TREES");
+    return std::string(base != nullptr ? base : "/var/tmp/brimline-bench") + "/" + name;
+}
+
+// Three monitored slots; what the cycle shows is kept only to tell a failed cycle.
+class BenchHost : public CycleHost {
+public:
+    explicit BenchHost(std::array<std::string, slotCount> folders)
+        : m_folders(std::move(folders)) {}
+
+    [[nodiscard]] bool failed() const { return m_failed; }
+
+    std::string folderText(int slot) override { return m_folders.at(slot); }
+    int monitorState(int) override { return 1; }
+    void setFolderText(int, const std::string&) override {}
+    void setSizeReadout(int, const std::string&) override {}
+    void setVerdictLine(const std::string&) override {}
+    void setPauseBox(int) override { m_failed = true; }
+    void stopTimer() override {}
+    void setMonitorState(int, int) override {}
+    void showMessage(const std::string&) override {}
+    bool isDriveRoot(const std::string&) override { return false; }
+
+private:
+    std::array<std::string, slotCount> m_folders;
+    bool m_failed = false;
+};
+
+class BlankSurface : public GaugeSurface {
+public:
+    void clear() override {}
+    void filledBox(float, float, float, float, Colour) override {}
+    void relativeLine(float, float, float, float, Colour) override {}
+    void textPosition(float, float) override {}
+    void fontSize(float) override {}
+    void print(std::string_view) override {}
+    [[nodiscard]] double outerWidth() const override { return 6000; }
+    [[nodiscard]] double outerHeight() const override { return 300; }
+};
+
+void measuringCycle(benchmark::State& state) {
+    BenchHost host({treePath("tree200k"), treePath("flat100k"), treePath("chain10k")});
+    const CapacityTarget target{650'000'000, 1};
+    BlankSurface bar;
+    BlankSurface strip;
+    GaugeRenderer gauge(bar, strip);
+    gauge.prepare();
+    MeasuringCycle cycle(host, target, gauge, [] { return std::make_unique<FolderWalker>(); });
+    for (auto _ : state) {
+        cycle.runOnce();
+    }
+    if (host.failed()) {
+        state.SkipWithError("the cycle failed: are the trees made?");
+    }
+}
+
+void walk(benchmark::State& state, const char* tree, std::uint64_t stopAtBytes) {
+    const std::string folder = treePath(tree);
+    FolderWalker walker;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(walker.totalBytes(folder, stopAtBytes));
+    }
+}
+
+void walk200k(benchmark::State& state) {
+    walk(state, "tree200k", FolderSizeProvider::noStop);
+}
+
+void sparseFullWalk(benchmark::State& state) {
+    walk(state, "sparse5g", FolderSizeProvider::noStop);
+}
+
+// The bound that the cycle passes in byte mode: the smallest total it cannot show.
+void sparseEarlyStop(benchmark::State& state) {
+    walk(state, "sparse5g", 2'147'483'648);
+}
+
+} // namespace
+
+BENCHMARK(measuringCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(walk200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sparseFullWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sparseEarlyStop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
