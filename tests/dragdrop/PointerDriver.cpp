@@ -28,15 +28,14 @@ bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperPr
     // The source sends its next position only after the target has answered the previous
     // one, so a further position seen at the target means the source knows the target takes
     // the drop. A move made while the source still waits is not sent: move again until one is.
-    bool answered = target.waitForCount(QStringLiteral("over"), 1);
-    for (int nudge = 0; answered && nudge < nudges; ++nudge) {
-        const int seen = target.countOf(QStringLiteral("over"));
-        if (!moveTo(to + QPoint((nudge + 1) % 2 * 2, 0)) ||
-            target.waitForCount(QStringLiteral("over"), seen + 1, nudgeWaitMs)) {
-            break;
+    bool answered = false;
+    if (target.waitForCount(QStringLiteral("over"), 1)) {
+        for (int nudge = 0; !answered && nudge < nudges; ++nudge) {
+            const int seen = target.countOf(QStringLiteral("over"));
+            answered = moveTo(to + QPoint((nudge + 1) % 2 * 2, 0)) &&
+                       target.waitForCount(QStringLiteral("over"), seen + 1, nudgeWaitMs);
         }
     }
-    answered = answered && target.countOf(QStringLiteral("over")) >= 2;
     return run({QStringLiteral("mouseup"), QString::number(button)}) && answered;
 }
 
