@@ -106,6 +106,7 @@ void Form1::createTopStrip() {
     m_image1->setAccessibleDescription(toQString(texts::dragOutToolTip));
     m_label4 = place(new Label(this), QStringLiteral("Label4"), twips.rect(1920, 75, 1815, 255));
     m_label4->setCaption(toQString(texts::dropHint));
+    m_label4->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     fitCaption(m_label4);
     m_check3 = place(new CheckBox(this), QStringLiteral("Check3"), twips.rect(3960, 40, 1455, 255),
                      texts::topmostCaption);
@@ -125,11 +126,13 @@ void Form1::createSlotColumn(int slot) {
         place(new Label(this), indexed("Label3", slot), twips.rect(left, 1320, slotWidth, 255));
     m_label3[slot]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setBackground(m_label3[slot], QColor(0xFF, 0xFF, 0xC0));
+    // One line of a Japanese font is taller than these boxes: centred, no glyph is cut.
+    m_label3[slot]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_label3[slot]->setAccessibleDescription(toQString(texts::dropHint));
     m_label1[slot] =
         place(new Label(this), indexed("Label1", slot), twips.rect(left, 1635, slotWidth, 255));
     m_label1[slot]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_label1[slot]->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_label1[slot]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_drive1[slot] = place(new DriveList(m_drives, this), indexed("Drive1", slot),
                            twips.rect(left, 1920, slotWidth, 300));
     m_dir1[slot] =
@@ -172,6 +175,9 @@ void Form1::createTargetArea() {
     m_label2 = place(new Label(this), QStringLiteral("Label2"), twips.rect(2760, 5160, 2775, 495));
     m_label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_label2->setWordWrap(true);
+    // Two lines of a Japanese font are a little taller than the box; centred, the blank room
+    // above and below the glyphs is what is cut, and both lines of a long verdict show.
+    m_label2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_text2 = place(new MultiLineTextBox(this), QStringLiteral("Text2"),
                     twips.rect(2760, 5880, 2775, 735));
     m_text2->setEnabled(false);

@@ -49,6 +49,19 @@ TEST_F(Form1CycleTest, AnUncheckedSlotLosesItsFolderAndADriveRootIsShownButNotMe
               QStringLiteral("650,000,000バイト、余裕があります"));
 }
 
+TEST_F(Form1CycleTest, StartedInADrivesRootSlotZeroShowsTheRootButGetsNoSize) {
+    m_tree.file(QStringLiteral("disk/a.bin"), 7);
+    m_drives->setWorkingFolder(m_disk.toStdString());
+
+    tick();
+
+    EXPECT_EQ(caption(QStringLiteral("Label3(0)")), m_disk);
+    EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QString());
+    EXPECT_EQ(caption(QStringLiteral("Label2")),
+              QStringLiteral("650,000,000バイト、余裕があります"));
+    EXPECT_TRUE(m_messages.requests().empty());
+}
+
 TEST_F(Form1CycleTest, AFailurePausesMonitoringUnchecksTheSlotAndNamesItsFolder) {
     const QString photos = m_tree.folder(QStringLiteral("usb/photos"));
     m_tree.file(QStringLiteral("disk/start/a.bin"), 10);
