@@ -9,6 +9,8 @@
 namespace brimline {
 namespace {
 
+using testing::PrintTo;
+
 const CustomSizeOutcome limitOnly(std::int32_t limit, bool clear = false) {
     return {std::nullopt, std::nullopt, limit, clear};
 }

@@ -10,6 +10,8 @@
 namespace brimline {
 namespace {
 
+using testing::PrintTo;
+
 using testing::RecordingGaugeSurface;
 using Operations = std::vector<std::string>;
 

@@ -14,6 +14,8 @@
 namespace brimline {
 namespace {
 
+using testing::PrintTo;
+
 using ::testing::ElementsAre;
 using testing::FakeFolderSizes;
 using testing::RecordingCycleHost;

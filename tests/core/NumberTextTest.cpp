@@ -10,6 +10,8 @@
 namespace brimline {
 namespace {
 
+using testing::PrintTo;
+
 struct TextCase {
     const char* name;
     const char* text;

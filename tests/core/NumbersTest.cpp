@@ -11,6 +11,8 @@
 namespace brimline {
 namespace {
 
+using testing::PrintTo;
+
 struct RoundCase {
     const char* name;
     double value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 
 namespace brimline::testing {
@@ -12,5 +13,15 @@ struct CaseName {
         return row.param.name;
     }
 };
+
+// Prints a row as its name, so that test lists show "name" instead of the row's bytes.
+// Bring it into the table's namespace with `using testing::PrintTo;`.
+template <typename Row>
+requires requires(const Row& row) {
+    row.name;
+}
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
 
 } // namespace brimline::testing
