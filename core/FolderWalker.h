@@ -10,15 +10,22 @@ namespace brimline {
 // The Linux folder-size provider: the sum of st_size of every regular file below a folder.
 // Symbolic links are never followed, hard links count at every place, mount points are
 // crossed, entries that vanish mid-walk are skipped, and any folder that cannot be opened
-// or listed fails the whole measurement.
+// or listed fails the whole measurement. Each measurement walks the tree with a small crew of
+// threads that exists only while it runs; nothing is kept between measurements.
 class FolderWalker : public FolderSizeProvider {
 public:
+    // How many threads walk each tree; 0 lets the walker choose.
+    explicit FolderWalker(int threadCount = 0);
+
     [[nodiscard]] double sizeOfFolder(const std::string& folder,
                                       std::uint64_t stopAtBytes = noStop) override;
 
     // The exact total in bytes, or at least stopAtBytes when the walk stopped early.
     [[nodiscard]] std::uint64_t totalBytes(const std::string& folder,
                                            std::uint64_t stopAtBytes = noStop);
+
+private:
+    int m_threadCount;
 };
 
 } // namespace brimline

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -8,13 +9,15 @@
 
 namespace brimline {
 
-// What the workers of one measurement share: the running total, the early stop and the
-// first failure.
+// What the workers of one measurement share: the running total, the early stop, the first
+// failure, and which workers still have folders to walk. A worker that runs out of folders
+// waits for another to offer some; the walk is over when no worker has any left.
 class WalkControl {
 public:
     explicit WalkControl(std::uint64_t stopAtBytes) : m_stopAtBytes(stopAtBytes) {}
 
     [[nodiscard]] bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool finished() const { return stopped() || m_busy.load() == 0; }
 
     // Adds to the running total; the walk stops once the total reaches the stop bound, since
     // the caller can do nothing with a larger one.
@@ -27,11 +30,34 @@ public:
     [[nodiscard]] std::uint64_t totalBytes() const { return m_total.load(); }
     [[nodiscard]] std::optional<std::string> failure() const;
 
+    // A worker that took folders over from a busy one. Called while that one cannot finish,
+    // so the count of busy workers never passes through zero before the walk is over.
+    void joinBusy() { m_busy.fetch_add(1); }
+    // A worker that has walked all its folders; the last one ends the walk.
+    void leaveBusy();
+
+    // Wakes a waiting worker, if one waits, because folders can be taken over.
+    void offerWork();
+    // How many offers were made so far, read before a worker looks for folders to take.
+    [[nodiscard]] std::uint64_t offers();
+    // Waits, after looking in vain, until an offer newer than `seen` or the end of the walk.
+    // The caller counts itself as waiting (startWaiting) before it looks, so that no offer made
+    // after its look can be missed.
+    void startWaiting() { m_waiting.fetch_add(1); }
+    void waitForOffer(std::uint64_t seen);
+    void stopWaiting() { m_waiting.fetch_sub(1); }
+
 private:
+    void wakeAll();
+
     const std::uint64_t m_stopAtBytes;
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_stopped{false};
-    mutable std::mutex m_failureMutex;
+    std::atomic<int> m_busy{1}; // the worker that starts with the measured folder
+    std::atomic<int> m_waiting{0};
+    mutable std::mutex m_mutex; // guards the failure and the offers
+    std::condition_variable m_offered;
+    std::uint64_t m_offers = 0;
     std::optional<std::string> m_failure;
 };
 

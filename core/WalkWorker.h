@@ -4,28 +4,39 @@
 #include "core/WalkControl.h"
 #include "core/WalkDescriptor.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <dirent.h>
+#include <limits.h>
 #include <memory>
+#include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace brimline {
 
-// Walks folder trees depth first for one measurement and adds the sizes of their regular files
-// to the shared control. Each folder is opened relative to its parent's descriptor and listed
-// once; only the names of subfolders still to visit are kept, level by level, so memory follows
-// the depth and width of the tree, never the number of files. Descriptors stay within a budget
-// however deep the tree: folders above the budget are closed and opened again on the way back
-// up through "..", checked to be the same folder.
+// One of the workers that walk a folder tree together for one measurement, each on its own
+// thread with its own descriptors, adding the sizes of regular files to the shared control.
+//
+// A worker walks depth first. Each folder is opened relative to its parent's descriptor and
+// listed once; only the names of subfolders still to visit are kept, level by level, so memory
+// follows the depth and width of the tree, never the number of files. Descriptors stay within a
+// budget however deep the tree: levels above the budget are closed and opened again on the way
+// back up through "..", checked to be the same folder.
+//
+// A worker that runs out of folders takes one over from another: the first subfolder still to
+// visit on the other's shallowest listed level, which tends to be the largest piece of work.
 class WalkWorker {
 public:
+    using Crew = std::span<const std::unique_ptr<WalkWorker>>;
+
     WalkWorker(WalkControl& control, std::size_t descriptorBudget);
 
-    // Walks everything below the open folder until it is done or the control stops the walk.
-    // Throws Failure when a folder below cannot be opened or listed.
-    void walk(WalkDescriptor folder);
+    // Walks `first` (when open), then takes folders over from the rest of the crew until the
+    // walk is over. Failures go to the control; nothing is thrown and nothing stays open.
+    void run(WalkDescriptor first, Crew crew);
 
 private:
     struct Frame {
@@ -36,9 +47,11 @@ private:
         std::size_t pendingMark;       // where its entries begin in m_pending
         std::size_t firstPending;      // its subfolders still to visit: m_pending[first, end)
         std::size_t endPending;
+        bool listed = false; // others take subfolders only from levels listed whole
         [[nodiscard]] bool hasPending() const { return firstPending != endPending; }
     };
 
+    void walk(WalkDescriptor folder);
     void enter(WalkDescriptor folder, std::size_t nameAt);
     void list(int folder);
     [[nodiscard]] std::uint64_t sizeOf(int folder, const dirent64& entry);
@@ -46,14 +59,21 @@ private:
     void remember(const char* name);
     void step();
     void leave();
-    void reopen(std::size_t index, const WalkDescriptor& child);
-    [[nodiscard]] WalkDescriptor reopenByNames(std::size_t index) const;
+    void reopen(Frame& frame, const WalkDescriptor& child);
+    [[nodiscard]] WalkDescriptor reopenByNames(const Frame& frame) const;
     void keepWithinBudget();
     void clear();
+    [[nodiscard]] bool seekWork(Crew crew);
+    [[nodiscard]] bool takeOver(WalkWorker& other);
+    [[nodiscard]] Frame* offeredFrame();
     [[nodiscard]] const char* nameAt(std::size_t offset) const { return m_names.data() + offset; }
 
     WalkControl& m_control;
     const std::size_t m_budget;
+    // Guards what other workers read or change when they take a folder over: the levels, their
+    // descriptors, the names and the subfolders still to visit. Only this worker changes its
+    // levels and names, so it reads them without the lock.
+    std::mutex m_mutex;
     std::size_t m_openFrames = 0;
     std::size_t m_closedWithPending = 0;
     std::size_t m_closedBelow = 1; // frames [1, m_closedBelow) are all closed
@@ -61,6 +81,10 @@ private:
     std::string m_names; // NUL-terminated names of subfolders still to visit, level by level
     std::vector<std::size_t> m_pending;
     std::unique_ptr<char[]> m_entries;
+    // The folder taken over from another worker: its parent (a copy of the other's descriptor)
+    // and its name.
+    WalkDescriptor m_takenParent;
+    std::array<char, NAME_MAX + 1> m_takenName{};
 };
 
 } // namespace brimline

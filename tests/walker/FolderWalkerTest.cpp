@@ -1,30 +1,30 @@
 #include "core/FolderWalker.h"
 
-#include "ChildProcess.h"
+#include "ProcessTools.h"
 #include "TempTree.h"
 #include "core/Failure.h"
+#include "tests/support/NamedCases.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace brimline {
 namespace {
 
-// Names each row of a table of cases in the test's name.
-struct CaseName {
-    template <class Case> std::string operator()(const testing::TestParamInfo<Case>& row) const {
-        return row.param.name;
-    }
-};
+using testing::CaseName;
 
-std::uint64_t measure(const std::string& folder) {
-    return FolderWalker().totalBytes(folder);
+// Every behaviour holds for a walker on one thread and for a crew of several.
+constexpr int crewSizes[] = {1, 4};
+
+std::string crewName(int threads) {
+    return std::to_string(threads) + " threads";
+}
+
+std::uint64_t measure(const std::string& folder, int threads = 0) {
+    return FolderWalker(threads).totalBytes(folder);
 }
 
 // --- Sums on trees whose file sizes the builder counted itself ---
@@ -113,16 +113,20 @@ const TreeCase treeCases[] = {
      }},
 };
 
-class WalkerSums : public testing::TestWithParam<TreeCase> {};
+class WalkerSums : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(WalkerSums, TotalIsTheSumOfTheRegularFiles) {
     TempTree tree;
     GetParam().build(tree);
-    EXPECT_EQ(measure(tree.root()), tree.fileBytes());
-    EXPECT_EQ(FolderWalker().sizeOfFolder(tree.root()), static_cast<double>(tree.fileBytes()));
+    for (const int threads : crewSizes) {
+        SCOPED_TRACE(crewName(threads));
+        EXPECT_EQ(measure(tree.root(), threads), tree.fileBytes());
+        EXPECT_EQ(FolderWalker(threads).sizeOfFolder(tree.root()),
+                  static_cast<double>(tree.fileBytes()));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, WalkerSums, testing::ValuesIn(treeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Trees, WalkerSums, ::testing::ValuesIn(treeCases), CaseName());
 
 TEST(FolderWalker, MeasuredFolderReachedThroughSymbolicLinkIsMeasured) {
     TempTree tree;
@@ -139,18 +143,21 @@ struct ChainCase {
     bool sideFolders;
 };
 
-class WalkerDepth : public testing::TestWithParam<ChainCase> {};
+class WalkerDepth : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(WalkerDepth, TenThousandLevelsAreMeasured) {
     TempTree tree;
     tree.file("top", 5);
     tree.chain("", 10'000, 3, GetParam().sideFolders);
-    EXPECT_EQ(measure(tree.root()), tree.fileBytes());
+    for (const int threads : crewSizes) {
+        SCOPED_TRACE(crewName(threads));
+        EXPECT_EQ(measure(tree.root(), threads), tree.fileBytes());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, WalkerDepth,
-                         testing::Values(ChainCase{"Chain", false},
-                                         ChainCase{"ChainWithSideFolders", true}),
+                         ::testing::Values(ChainCase{"Chain", false},
+                                           ChainCase{"ChainWithSideFolders", true}),
                          CaseName());
 
 // --- Folders that cannot be measured ---
@@ -187,7 +194,7 @@ const MissingCase missingCases[] = {
      }},
 };
 
-class WalkerRefuses : public testing::TestWithParam<MissingCase> {};
+class WalkerRefuses : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(WalkerRefuses, NoFolderIsAFailure) {
     TempTree tree;
@@ -197,26 +204,17 @@ TEST_P(WalkerRefuses, NoFolderIsAFailure) {
     EXPECT_THROW((void)measure(GetParam().path(tree)), Failure);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, WalkerRefuses, testing::ValuesIn(missingCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Paths, WalkerRefuses, ::testing::ValuesIn(missingCases), CaseName());
 
 // --- Unreadable folders, measured by an unprivileged child: root reads everything ---
 
-bool dropPrivileges() {
-    if (::geteuid() != 0) {
-        return true;
-    }
-    const passwd* nobody = ::getpwnam("nobody");
-    return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
-           ::setuid(nobody->pw_uid) == 0 && ::geteuid() != 0;
-}
-
-std::string measureUnprivileged(const std::string& folder) {
+std::string measureUnprivileged(const std::string& folder, int threads) {
     return runInChild([&] {
         if (!dropPrivileges()) {
             return std::string("child: cannot drop privileges");
         }
         try {
-            return std::to_string(measure(folder));
+            return std::to_string(measure(folder, threads));
         } catch (const Failure& failure) {
             return std::string("failure: ") + failure.what();
         }
@@ -237,7 +235,10 @@ void buildReadableTree(TempTree& tree) {
 TEST(FolderWalker, ReadableTreeIsMeasuredWithoutPrivileges) {
     TempTree tree;
     buildReadableTree(tree);
-    EXPECT_EQ(measureUnprivileged(tree.root()), std::to_string(tree.fileBytes()));
+    for (const int threads : crewSizes) {
+        SCOPED_TRACE(crewName(threads));
+        EXPECT_EQ(measureUnprivileged(tree.root(), threads), std::to_string(tree.fileBytes()));
+    }
 }
 
 struct UnreadableCase {
@@ -246,22 +247,25 @@ struct UnreadableCase {
     mode_t mode;
 };
 
-class WalkerUnreadable : public testing::TestWithParam<UnreadableCase> {};
+class WalkerUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(WalkerUnreadable, FolderThatCannotBeReadFailsTheMeasurement) {
     TempTree tree;
     buildReadableTree(tree);
     tree.setMode(GetParam().folder, GetParam().mode);
-    EXPECT_EQ(measureUnprivileged(tree.root()).rfind("failure: ", 0), 0U);
+    for (const int threads : crewSizes) {
+        SCOPED_TRACE(crewName(threads));
+        EXPECT_EQ(measureUnprivileged(tree.root(), threads).rfind("failure: ", 0), 0U);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, WalkerUnreadable,
-                         testing::Values(UnreadableCase{"MeasuredFolderItself", "", 0},
-                                         UnreadableCase{"FolderBelow", "a", 0},
-                                         UnreadableCase{"DeepFolderAmongSiblings", "b/c/d", 0},
-                                         UnreadableCase{"ListableButEntriesCannotBeExamined", "a",
-                                                        0644},
-                                         UnreadableCase{"EnterableButNotListable", "b/c", 0311}),
+                         ::testing::Values(UnreadableCase{"MeasuredFolderItself", "", 0},
+                                           UnreadableCase{"FolderBelow", "a", 0},
+                                           UnreadableCase{"DeepFolderAmongSiblings", "b/c/d", 0},
+                                           UnreadableCase{"ListableButEntriesCannotBeExamined", "a",
+                                                          0644},
+                                           UnreadableCase{"EnterableButNotListable", "b/c", 0311}),
                          CaseName());
 
 // --- Entries that vanish while the walk runs ---
@@ -312,8 +316,9 @@ TEST(FolderWalker, EntriesVanishingDuringTheWalkAreSkipped) {
         fillChurn(tree);
         const std::uint64_t mostBytes = stableBytes + tree.fileBytes() - before;
         std::thread remover([&] { emptyChurn(tree); });
+        const int threads = crewSizes[round % std::size(crewSizes)];
         std::uint64_t total = 0;
-        EXPECT_NO_THROW(total = measure(tree.root())) << "round " << round;
+        EXPECT_NO_THROW(total = measure(tree.root(), threads)) << "round " << round;
         remover.join();
         ASSERT_GE(total, stableBytes);
         ASSERT_LE(total, mostBytes);

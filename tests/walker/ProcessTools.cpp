@@ -1,7 +1,10 @@
-#include "ChildProcess.h"
+#include "ProcessTools.h"
 
+#include <dirent.h>
 #include <exception>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +30,20 @@ std::string readAll(int descriptor) {
         text.append(buffer, static_cast<std::size_t>(now));
     }
     return text;
+}
+
+// Entries of a folder under /proc, not counting the descriptor that lists them.
+std::size_t countEntries(const char* folder) {
+    DIR* listing = ::opendir(folder);
+    if (listing == nullptr) {
+        return 0;
+    }
+    std::size_t count = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        count += entry->d_name[0] != '.' ? 1 : 0;
+    }
+    ::closedir(listing);
+    return count;
 }
 
 } // namespace
@@ -56,6 +73,23 @@ std::string runInChild(const std::function<std::string()>& body) {
         result = "child: did not finish";
     }
     return result;
+}
+
+bool dropPrivileges() {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    return nobody != nullptr && ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+           ::setuid(nobody->pw_uid) == 0 && ::geteuid() != 0;
+}
+
+std::size_t openDescriptorCount() {
+    return countEntries("/proc/self/fd") - 1;
+}
+
+std::size_t threadCount() {
+    return countEntries("/proc/self/task");
 }
 
 } // namespace brimline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -9,5 +10,13 @@ namespace brimline {
 // "child:" when the child did not finish. Measurements that must not change the test process
 // itself (dropped privileges, a low open-files limit) run there.
 [[nodiscard]] std::string runInChild(const std::function<std::string()>& body);
+
+// Becomes the unprivileged user "nobody" when running as root, so that permission bits stop
+// reading as they do for a user; true when the process now runs without privileges.
+[[nodiscard]] bool dropPrivileges();
+
+// What this process holds now, to show that a walk leaves nothing behind.
+[[nodiscard]] std::size_t openDescriptorCount();
+[[nodiscard]] std::size_t threadCount();
 
 } // namespace brimline

@@ -1,0 +1,123 @@
+#include "TempTree.h"
+#include "core/FolderWalker.h"
+#include "core/MeasuringCycle.h"
+#include "tests/fakes/RecordingCycleHost.h"
+#include "tests/fakes/RecordingGaugeSurface.h"
+#include "tests/support/NamedCases.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brimline {
+namespace {
+
+using testing::CaseName;
+using testing::RecordingCycleHost;
+using testing::RecordingGaugeSurface;
+
+// The real walker inside a measuring cycle whose window is a recording fake.
+class WalkerCycleTest : public ::testing::Test {
+protected:
+    WalkerCycleTest() {
+        target.unitDivisor = 1;
+        target.limitUnits = 650'000'000;
+        gauge.prepare();
+    }
+
+    void watch(int slot, const std::string& relative) {
+        host.slots.at(static_cast<std::size_t>(slot)) = {tree.path(relative), 1, "old"};
+    }
+    const RecordingCycleHost::Slot& slot(int index) const {
+        return host.slots.at(static_cast<std::size_t>(index));
+    }
+    void runCycle() {
+        MeasuringCycle cycle(host, target, gauge, [] { return std::make_unique<FolderWalker>(); });
+        cycle.runOnce();
+    }
+    // The failure stop for the slot that watches `relative`: paused, unchecked, named.
+    void expectFailureStop(int slotIndex, const std::string& relative) {
+        EXPECT_EQ(host.messages, std::vector<std::string>{overflowMessage(tree.path(relative))});
+        EXPECT_EQ(host.pauseBox, 1);
+        EXPECT_FALSE(host.timerEnabled);
+        EXPECT_EQ(slot(slotIndex).monitorState, 0);
+        EXPECT_EQ(host.verdictLine, "last verdict");
+    }
+
+    TempTree tree;
+    RecordingCycleHost host;
+    CapacityTarget target;
+    RecordingGaugeSurface bar{5295.0, 255.0};
+    RecordingGaugeSurface strip{5235.0, 135.0};
+    GaugeRenderer gauge{bar, strip};
+};
+
+struct SparseCase {
+    const char* name;
+    std::int32_t unitDivisor;
+    std::uint64_t bytes;
+    const char* readout; // empty: the slot fails
+};
+
+class SparseFileCycle : public WalkerCycleTest, public ::testing::WithParamInterface<SparseCase> {};
+
+// A sparse file of the largest size that can be shown is measured; one that is a byte (or half
+// a kilobyte) larger fails the slot, whether or not the walk stopped at the bound.
+TEST_P(SparseFileCycle, LargestShownSizeIsMeasuredAndOneMoreFails) {
+    const SparseCase& row = GetParam();
+    target.unitDivisor = row.unitDivisor;
+    tree.folder("slot0/inner");
+    tree.file("slot0/inner/image", row.bytes);
+    watch(0, "slot0");
+    host.verdictLine = "last verdict";
+    runCycle();
+    if (*row.readout != '\0') {
+        EXPECT_EQ(slot(0).sizeReadout, row.readout);
+        EXPECT_TRUE(host.messages.empty());
+        EXPECT_NE(host.verdictLine, "last verdict");
+    } else {
+        EXPECT_EQ(slot(0).sizeReadout, "old");
+        expectFailureStop(0, "slot0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SparseFileCycle,
+    ::testing::Values(SparseCase{"LargestBytes", 1, 2'147'483'647, "2,147,483,647バイト"},
+                      SparseCase{"OneByteMore", 1, 2'147'483'648, ""},
+                      SparseCase{"LargestKilobytes", 1024, 2'199'023'255'039,
+                                 "2,147,483,647Kバイト"},
+                      SparseCase{"HalfKilobyteMore", 1024, 2'199'023'255'040, ""}),
+    CaseName());
+
+// Each slot fits on its own, so each is measured whole and shown before the sum overflows.
+TEST_F(WalkerCycleTest, SlotsThatOverflowOnlyTogetherAreBothShownBeforeTheFailure) {
+    tree.folder("slot0");
+    tree.folder("slot1");
+    tree.file("slot0/image", 1'200'000'000);
+    tree.file("slot0/more", 34'567);
+    tree.file("slot1/image", 1'200'000'000);
+    watch(0, "slot0");
+    watch(1, "slot1");
+    host.verdictLine = "last verdict";
+    runCycle();
+    EXPECT_EQ(slot(0).sizeReadout, "1,200,034,567バイト");
+    EXPECT_EQ(slot(1).sizeReadout, "1,200,000,000バイト");
+    expectFailureStop(1, "slot1");
+}
+
+TEST_F(WalkerCycleTest, DeletedFolderFailsItsSlot) {
+    tree.folder("slot0");
+    tree.file("slot0/file", 10);
+    watch(0, "slot0");
+    watch(1, "slot1");
+    host.verdictLine = "last verdict";
+    runCycle();
+    EXPECT_EQ(slot(0).sizeReadout, "10バイト");
+    EXPECT_EQ(slot(1).sizeReadout, "old");
+    expectFailureStop(1, "slot1");
+}
+
+} // namespace
+} // namespace brimline
