@@ -2,6 +2,7 @@
 
 #include "core/FolderSizeProvider.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,8 +15,13 @@ namespace brimline {
 // threads that exists only while it runs; nothing is kept between measurements.
 class FolderWalker : public FolderSizeProvider {
 public:
-    // How many threads walk each tree; 0 lets the walker choose.
-    explicit FolderWalker(int threadCount = 0);
+    // A tree with fewer entries than this is walked by the calling thread alone: it is done
+    // before helper threads could have started.
+    static constexpr std::size_t entriesBeforeHelpers = 1000;
+
+    // How many threads walk each tree (0 lets the walker choose), and after how many entries
+    // the calling thread starts the others.
+    explicit FolderWalker(int threadCount = 0, std::size_t helpAfterEntries = entriesBeforeHelpers);
 
     [[nodiscard]] double sizeOfFolder(const std::string& folder,
                                       std::uint64_t stopAtBytes = noStop) override;
@@ -26,6 +32,7 @@ public:
 
 private:
     int m_threadCount;
+    std::size_t m_helpAfterEntries;
 };
 
 } // namespace brimline

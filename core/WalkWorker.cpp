@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <utility>
 
 namespace brimline {
 
@@ -19,10 +20,11 @@ bool isDotOrDotDot(const char* name) {
 } // namespace
 
 WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
-    : m_control(control), m_budget(std::max<std::size_t>(descriptorBudget, 2)),
-      m_entries(std::make_unique_for_overwrite<char[]>(entriesCapacity)) {}
+    : m_control(control), m_budget(std::max<std::size_t>(descriptorBudget, 2)) {}
 
-void WalkWorker::run(WalkDescriptor first, Crew crew) {
+void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
+    m_help = std::move(help);
+    callForHelp();
     try {
         bool busy = first.isOpen();
         if (busy) {
@@ -80,14 +82,23 @@ void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt) {
     }
 }
 
+void WalkWorker::callForHelp() {
+    if (m_help.start && m_entriesSeen >= m_help.afterEntries) {
+        std::exchange(m_help.start, nullptr)();
+    }
+}
+
 void WalkWorker::list(int folder) {
+    if (!m_entries) {
+        m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
+    }
     for (;;) {
         const std::size_t length = walk::readEntries(folder, m_entries.get(), entriesCapacity);
         if (length == 0) {
             return;
         }
         std::uint64_t bytes = 0;
-        for (std::size_t at = 0; at < length;) {
+        for (std::size_t at = 0; at < length; ++m_entriesSeen) {
             const auto& entry = *reinterpret_cast<const dirent64*>(m_entries.get() + at);
             at += entry.d_reclen;
             bytes = saturatingAdd(bytes, sizeOf(folder, entry));
@@ -96,6 +107,7 @@ void WalkWorker::list(int folder) {
         if (m_control.stopped()) {
             return;
         }
+        callForHelp();
     }
 }
 
@@ -186,13 +198,16 @@ void WalkWorker::reopen(Frame& frame, const WalkDescriptor& child) {
     if (child.isOpen()) {
         folder = walk::openSubfolder(child.get(), "..");
     }
-    // ".." leads elsewhere when a folder on the way was moved during the walk; the names
-    // from the nearest open level still lead to the folder if it is where it was listed.
-    if (!folder.isOpen() || walk::identityOf(folder.get()) != frame.identity) {
+    // Only a level with subfolders still to visit must be the very folder it was: ".." leads
+    // elsewhere when a folder on the way was moved during the walk, and the names from the
+    // nearest open level still lead to the folder if it is where it was listed. A level without
+    // any is only a step on the way up.
+    const bool pending = frame.hasPending(); // closed levels are never taken from
+    if (pending && (!folder.isOpen() || walk::identityOf(folder.get()) != frame.identity)) {
         folder = reopenByNames(frame);
     }
     const std::lock_guard lock(m_mutex);
-    if (frame.hasPending()) {
+    if (pending) {
         --m_closedWithPending;
     }
     if (!folder.isOpen()) {
@@ -237,12 +252,12 @@ void WalkWorker::keepWithinBudget() {
         if (!frame.folder.isOpen()) {
             continue;
         }
-        frame.identity = walk::identityOf(frame.folder.get());
-        frame.folder.reset();
-        --m_openFrames;
         if (frame.hasPending()) {
+            frame.identity = walk::identityOf(frame.folder.get());
             ++m_closedWithPending;
         }
+        frame.folder.reset();
+        --m_openFrames;
     }
 }
 

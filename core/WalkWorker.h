@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <dirent.h>
+#include <functional>
 #include <limits.h>
 #include <memory>
 #include <mutex>
@@ -34,14 +35,22 @@ public:
 
     WalkWorker(WalkControl& control, std::size_t descriptorBudget);
 
+    // What a worker calls once it has seen as many entries as `afterEntries`: a tree that large
+    // is worth the cost of starting helpers.
+    struct Help {
+        std::size_t afterEntries = 0;
+        std::function<void()> start;
+    };
+
     // Walks `first` (when open), then takes folders over from the rest of the crew until the
     // walk is over. Failures go to the control; nothing is thrown and nothing stays open.
-    void run(WalkDescriptor first, Crew crew);
+    void run(WalkDescriptor first, Crew crew, Help help);
 
 private:
     struct Frame {
         WalkDescriptor folder;
-        walk::FolderIdentity identity; // taken when the descriptor is closed to save descriptors
+        walk::FolderIdentity identity; // taken when the descriptor of a level with subfolders
+                                       // still to visit is closed to save descriptors
         std::size_t nameAt;            // where the folder's own name is in m_names
         std::size_t namesMark;         // where the names of its subfolders begin in m_names
         std::size_t pendingMark;       // where its entries begin in m_pending
@@ -53,6 +62,7 @@ private:
 
     void walk(WalkDescriptor folder);
     void enter(WalkDescriptor folder, std::size_t nameAt);
+    void callForHelp();
     void list(int folder);
     [[nodiscard]] std::uint64_t sizeOf(int folder, const dirent64& entry);
     [[nodiscard]] std::uint64_t examine(int folder, const char* name);
@@ -80,7 +90,10 @@ private:
     std::vector<Frame> m_frames;
     std::string m_names; // NUL-terminated names of subfolders still to visit, level by level
     std::vector<std::size_t> m_pending;
-    std::unique_ptr<char[]> m_entries;
+    std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
+                                       // never list a folder
+    std::size_t m_entriesSeen = 0;
+    Help m_help;
     // The folder taken over from another worker: its parent (a copy of the other's descriptor)
     // and its name.
     WalkDescriptor m_takenParent;

@@ -1,5 +1,6 @@
 #include "core/FolderWalker.h"
 
+#include "Crews.h"
 #include "ProcessTools.h"
 #include "TempTree.h"
 #include "core/Failure.h"
@@ -16,15 +17,8 @@ namespace {
 
 using testing::CaseName;
 
-// Every behaviour holds for a walker on one thread and for a crew of several.
-constexpr int crewSizes[] = {1, 4};
-
-std::string crewName(int threads) {
-    return std::to_string(threads) + " threads";
-}
-
-std::uint64_t measure(const std::string& folder, int threads = 0) {
-    return FolderWalker(threads).totalBytes(folder);
+std::uint64_t measure(const std::string& folder, const Crew& crew = crews[0]) {
+    return crew.walker().totalBytes(folder);
 }
 
 // --- Sums on trees whose file sizes the builder counted itself ---
@@ -118,11 +112,10 @@ class WalkerSums : public ::testing::TestWithParam<TreeCase> {};
 TEST_P(WalkerSums, TotalIsTheSumOfTheRegularFiles) {
     TempTree tree;
     GetParam().build(tree);
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
-        EXPECT_EQ(measure(tree.root(), threads), tree.fileBytes());
-        EXPECT_EQ(FolderWalker(threads).sizeOfFolder(tree.root()),
-                  static_cast<double>(tree.fileBytes()));
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
+        EXPECT_EQ(measure(tree.root(), crew), tree.fileBytes());
+        EXPECT_EQ(crew.walker().sizeOfFolder(tree.root()), static_cast<double>(tree.fileBytes()));
     }
 }
 
@@ -149,9 +142,9 @@ TEST_P(WalkerDepth, TenThousandLevelsAreMeasured) {
     TempTree tree;
     tree.file("top", 5);
     tree.chain("", 10'000, 3, GetParam().sideFolders);
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
-        EXPECT_EQ(measure(tree.root(), threads), tree.fileBytes());
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
+        EXPECT_EQ(measure(tree.root(), crew), tree.fileBytes());
     }
 }
 
@@ -208,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, WalkerRefuses, ::testing::ValuesIn(missingCases)
 
 // --- Unreadable folders, measured by an unprivileged child: root reads everything ---
 
-std::string measureUnprivileged(const std::string& folder, int threads) {
+std::string measureUnprivileged(const std::string& folder, const Crew& crew) {
     return runInChild([&] {
         if (!dropPrivileges()) {
             return std::string("child: cannot drop privileges");
         }
         try {
-            return std::to_string(measure(folder, threads));
+            return std::to_string(measure(folder, crew));
         } catch (const Failure& failure) {
             return std::string("failure: ") + failure.what();
         }
@@ -235,9 +228,9 @@ void buildReadableTree(TempTree& tree) {
 TEST(FolderWalker, ReadableTreeIsMeasuredWithoutPrivileges) {
     TempTree tree;
     buildReadableTree(tree);
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
-        EXPECT_EQ(measureUnprivileged(tree.root(), threads), std::to_string(tree.fileBytes()));
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
+        EXPECT_EQ(measureUnprivileged(tree.root(), crew), std::to_string(tree.fileBytes()));
     }
 }
 
@@ -253,9 +246,9 @@ TEST_P(WalkerUnreadable, FolderThatCannotBeReadFailsTheMeasurement) {
     TempTree tree;
     buildReadableTree(tree);
     tree.setMode(GetParam().folder, GetParam().mode);
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
-        EXPECT_EQ(measureUnprivileged(tree.root(), threads).rfind("failure: ", 0), 0U);
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
+        EXPECT_EQ(measureUnprivileged(tree.root(), crew).rfind("failure: ", 0), 0U);
     }
 }
 
@@ -316,9 +309,9 @@ TEST(FolderWalker, EntriesVanishingDuringTheWalkAreSkipped) {
         fillChurn(tree);
         const std::uint64_t mostBytes = stableBytes + tree.fileBytes() - before;
         std::thread remover([&] { emptyChurn(tree); });
-        const int threads = crewSizes[round % std::size(crewSizes)];
+        const Crew& crew = crews[round % std::size(crews)];
         std::uint64_t total = 0;
-        EXPECT_NO_THROW(total = measure(tree.root(), threads)) << "round " << round;
+        EXPECT_NO_THROW(total = measure(tree.root(), crew)) << "round " << round;
         remover.join();
         ASSERT_GE(total, stableBytes);
         ASSERT_LE(total, mostBytes);

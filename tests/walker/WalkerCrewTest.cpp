@@ -1,3 +1,4 @@
+#include "Crews.h"
 #include "ProcessTools.h"
 #include "TempTree.h"
 #include "core/Failure.h"
@@ -14,12 +15,7 @@ namespace {
 
 using testing::CaseName;
 
-constexpr int crewSizes[] = {1, 4};
 constexpr std::uint64_t noStop = FolderSizeProvider::noStop;
-
-std::string crewName(int threads) {
-    return std::to_string(threads) + " threads";
-}
 
 // Thirty folders of five folders of files: wide enough that every thread of a crew has work.
 void buildWideTree(TempTree& tree) {
@@ -35,9 +31,9 @@ void buildWideTree(TempTree& tree) {
 }
 
 // "failure", "stopped" (at least the bound) or the exact total.
-std::string outcome(const std::string& folder, int threads, std::uint64_t stopAtBytes) {
+std::string outcome(const std::string& folder, const Crew& crew, std::uint64_t stopAtBytes) {
     try {
-        const std::uint64_t total = FolderWalker(threads).totalBytes(folder, stopAtBytes);
+        const std::uint64_t total = crew.walker().totalBytes(folder, stopAtBytes);
         return total >= stopAtBytes ? "stopped" : std::to_string(total);
     } catch (const Failure&) {
         return "failure";
@@ -66,8 +62,8 @@ TEST_P(WalkerLeftovers, NoThreadOrDescriptorOutlivesTheWalk) {
     }
     const std::string expected =
         *row.outcome != '\0' ? row.outcome : std::to_string(tree.fileBytes());
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
         const std::string report = runInChild([&] {
             if (!dropPrivileges()) {
                 return std::string("child: cannot drop privileges");
@@ -76,7 +72,7 @@ TEST_P(WalkerLeftovers, NoThreadOrDescriptorOutlivesTheWalk) {
             const std::size_t threadsBefore = threadCount();
             std::string outcomes;
             for (int walk = 0; walk < 10; ++walk) {
-                const std::string now = outcome(tree.root(), threads, row.stopAtBytes);
+                const std::string now = outcome(tree.root(), crew, row.stopAtBytes);
                 outcomes = now == expected ? expected : now;
                 if (now != expected) {
                     break;
@@ -118,7 +114,7 @@ TEST(WalkerCrew, DeepTreeIsMeasuredUnderALowOpenFilesLimit) {
             if (::setrlimit(RLIMIT_NOFILE, &limits) != 0) {
                 return std::string("child: cannot lower the limit");
             }
-            return outcome(tree.root(), 4, noStop);
+            return outcome(tree.root(), crews[1], noStop);
         });
         EXPECT_EQ(report, std::to_string(tree.fileBytes()));
     }
@@ -140,10 +136,10 @@ TEST_P(WalkerEarlyStop, StopsOnlyOnceTheBoundIsReached) {
     const std::uint64_t bound = tree.fileBytes() + GetParam().boundFromTotal;
     const std::string expected =
         *GetParam().outcome != '\0' ? GetParam().outcome : std::to_string(tree.fileBytes());
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
-        EXPECT_EQ(outcome(tree.root(), threads, bound), expected);
-        const std::uint64_t total = FolderWalker(threads).totalBytes(tree.root(), bound);
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
+        EXPECT_EQ(outcome(tree.root(), crew, bound), expected);
+        const std::uint64_t total = crew.walker().totalBytes(tree.root(), bound);
         EXPECT_LE(total, tree.fileBytes());
     }
 }
@@ -163,14 +159,14 @@ TEST(WalkerCrew, EarlyStopComesBeforeTheFoldersBelow) {
     tree.file("image", 3'000'000'000);
     tree.setMode("t0", 0);
     tree.setMode("t15/s2", 0);
-    for (const int threads : crewSizes) {
-        SCOPED_TRACE(crewName(threads));
+    for (const Crew& crew : crews) {
+        SCOPED_TRACE(crew.name);
         const std::string report = runInChild([&] {
             if (!dropPrivileges()) {
                 return std::string("child: cannot drop privileges");
             }
-            return outcome(tree.root(), threads, 2'147'483'648) + " then " +
-                   outcome(tree.root(), threads, noStop);
+            return outcome(tree.root(), crew, 2'147'483'648) + " then " +
+                   outcome(tree.root(), crew, noStop);
         });
         EXPECT_EQ(report, "stopped then failure");
     }
