@@ -4,13 +4,16 @@
 #include "core/FolderWalker.h"
 #include "core/Texts.h"
 #include "window/CheckBox.h"
+#include "window/CommandButton.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
+#include "window/Image.h"
 #include "window/Label.h"
 #include "window/MultiLineTextBox.h"
 #include "window/OptionButton.h"
 #include "window/PictureBox.h"
 #include "window/QtText.h"
+#include "window/TextBox.h"
 #include "window/Timer.h"
 
 namespace brimline {
@@ -55,6 +58,10 @@ void Form1::connectEvents() {
     for (int choice = 0; choice < static_cast<int>(m_option1.size()); ++choice) {
         m_option1[choice]->onClick([this, choice] { choiceClick(choice); });
     }
+    m_command1->onClick([this] { applyClick(); });
+    m_text1->onLostFocus([this] { customSizeLostFocus(); });
+    m_check4->onClick([this] { kilobyteToggle(); });
+    m_image1->onMouseDown([this] { startDragOut(); });
     m_check2->onClick([this] { pauseClick(); });
     m_check3->onClick([this] { topmostClick(); });
     m_timer1->onTimer([this] { m_cycle->runOnce(); });

@@ -4,6 +4,7 @@
 #include "core/GaugeRenderer.h"
 #include "core/MeasuringCycle.h"
 #include "window/DriveCatalog.h"
+#include "window/FolderDragData.h"
 
 #include <QWidget>
 #include <array>
@@ -64,9 +65,21 @@ private:
     void monitorBoxClick(int slot);
     void dropOnLabel(int slot, const QMimeData& dropped);
 
-    // Capacity target.
+    // Capacity target and unit.
     void choiceClick(int choice);
+    void selectChoice(int choice);
+    void applyClick();
+    void customSizeLostFocus();
+    void kilobyteToggle();
+    void enterKilobyteMode();
+    void leaveKilobyteMode();
+    void setByteControlsUsable(bool usable);
+    void setCustomSizeUsable(bool usable);
     void applyOutcome(const CustomSizeOutcome& outcome);
+
+    // Drag-out of the watched folders.
+    void startDragOut();
+    [[nodiscard]] DragSlot dragSlot(int slot) const;
 
     // Window options.
     void pauseClick();

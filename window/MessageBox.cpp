@@ -6,8 +6,13 @@
 namespace brimline {
 
 void MessageBox::show(QWidget* parent, const QString& text) {
+    ++shown();
     presenter()(
         {parent, text, toQString(texts::applicationName), QMessageBox::Ok, QMessageBox::NoIcon});
+}
+
+int MessageBox::shownCount() {
+    return shown();
 }
 
 MessageBox::Presenter MessageBox::setPresenter(Presenter presenter) {
@@ -22,6 +27,11 @@ void MessageBox::present(const MessageRequest& request) {
     box.setAccessibleName(request.caption);
     box.setAccessibleDescription(withDisplayLineBreaks(request.text));
     box.exec();
+}
+
+int& MessageBox::shown() {
+    static int count = 0;
+    return count;
 }
 
 MessageBox::Presenter& MessageBox::presenter() {

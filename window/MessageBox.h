@@ -23,6 +23,9 @@ public:
     using Presenter = std::function<void(const MessageRequest&)>;
 
     static void show(QWidget* parent, const QString& text);
+    // How many messages have been shown so far: a control can tell whether its handler
+    // showed one.
+    [[nodiscard]] static int shownCount();
 
     // Installs a presenter and returns the one it replaces.
     static Presenter setPresenter(Presenter presenter);
@@ -31,6 +34,7 @@ public:
 
 private:
     static Presenter& presenter();
+    static int& shown();
 };
 
 } // namespace brimline

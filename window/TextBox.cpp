@@ -1,5 +1,8 @@
 #include "window/TextBox.h"
 
+#include "window/InterruptedPress.h"
+#include "window/MessageBox.h"
+
 #include <QFocusEvent>
 
 namespace brimline {
@@ -14,8 +17,14 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         return;
     }
-    if (m_lostFocus) {
-        m_lostFocus();
+    if (!m_lostFocus) {
+        return;
+    }
+    const int messagesBefore = MessageBox::shownCount();
+    m_lostFocus();
+    // The message has taken the release of the press that moved the focus.
+    if (reason == Qt::MouseFocusReason && MessageBox::shownCount() != messagesBefore) {
+        InterruptedPress::drop();
     }
 }
 

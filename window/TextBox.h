@@ -6,7 +6,9 @@
 namespace brimline {
 
 // A single-line text box that raises LostFocus whenever the keyboard focus moves from it to
-// another control of the window.
+// another control of the window. A mouse press that takes the focus away runs LostFocus
+// before the pressed control sees the press; if LostFocus shows a message, that press is
+// dropped, so the pressed control raises no Click.
 class TextBox : public QLineEdit {
     Q_OBJECT
 

@@ -4,17 +4,21 @@
 #include "MessageRecorder.h"
 #include "TemporaryTree.h"
 #include "window/CheckBox.h"
+#include "window/CommandButton.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/Form1.h"
 #include "window/Label.h"
 #include "window/OptionButton.h"
+#include "window/PictureBox.h"
+#include "window/TextBox.h"
 #include "window/Timer.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTest>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -56,6 +60,31 @@ protected:
     }
     QString caption(const QString& name) { return label(name).caption(); }
     Timer& timer() { return control<Timer>(QStringLiteral("Timer1")); }
+    OptionButton& option(int choice) {
+        return control<OptionButton>(QStringLiteral("Option1(%1)").arg(choice));
+    }
+    TextBox& text1() { return control<TextBox>(QStringLiteral("Text1")); }
+    CommandButton& command1() { return control<CommandButton>(QStringLiteral("Command1")); }
+    PictureBox& picture(int number) {
+        return control<PictureBox>(QStringLiteral("Picture%1").arg(number));
+    }
+    std::int32_t limit() { return form().capacity().limitUnits; }
+    QList<int> selectedChoices() {
+        QList<int> selected;
+        for (int choice = 0; choice < 4; ++choice) {
+            if (option(choice).value()) {
+                selected << choice;
+            }
+        }
+        return selected;
+    }
+
+    // The window shown and active: only then does the focus move between its controls.
+    void showActive() {
+        form().show();
+        QApplication::setActiveWindow(&form());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    }
 
     void tick() { timer().elapse(); }
 
