@@ -1,11 +1,15 @@
 // A drag source outside the tested process. With --slot STATE:FOLDER (once per watch slot)
-// it runs the drag-out of the watched folders from a drag handle; makeSource is the one place
-// that chooses which. With --url FOLDER it drags one folder the way a file manager does,
-// offering copy, move and link.
+// it is Brimline's window with those slots, dragged by its drag handle. With --url FOLDER it
+// drags one folder the way a file manager does, offering copy, move and link.
 
 #include "tests/dragdrop/DragHandle.h"
 #include "tests/dragdrop/ProbeChannel.h"
-#include "window/FolderDrag.h"
+#include "tests/dragdrop/RealWindow.h"
+#include "window/CheckBox.h"
+#include "window/FolderDragData.h"
+#include "window/Image.h"
+#include "window/Label.h"
+#include "window/QtText.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,15 +33,6 @@ std::vector<DragSlot> parseSlots(const QStringList& texts) {
     return parsed;
 }
 
-brimline::DragHandle::DragRun folderDrag(std::vector<DragSlot> watchSlots) {
-    return [watchSlots](QObject* source) {
-        return brimline::FolderDrag::start(source, [watchSlots](int slot) {
-            const auto index = static_cast<std::size_t>(slot);
-            return index < watchSlots.size() ? watchSlots[index] : DragSlot{};
-        });
-    };
-}
-
 brimline::DragHandle::DragRun fileManagerDrag(const QString& folder) {
     return [folder](QObject* source) {
         auto* drag = new QDrag(source);
@@ -59,8 +54,18 @@ DragSource ownHandle(brimline::DragHandle::DragRun run) {
     return {std::move(handle), spot};
 }
 
+// The box is set before the label: its Click copies the folder list's path into the label.
 DragSource makeSource(const std::vector<DragSlot>& watchSlots) {
-    return ownHandle(folderDrag(watchSlots));
+    auto window = brimline::realWindow();
+    for (std::size_t slot = 0; slot < watchSlots.size(); ++slot) {
+        const QString index = QString::number(slot);
+        window->findChild<brimline::CheckBox*>("Check1(" + index + ")")
+            ->setValue(watchSlots[slot].monitorState);
+        window->findChild<brimline::Label*>("Label3(" + index + ")")
+            ->setCaption(brimline::toQString(watchSlots[slot].folderText));
+    }
+    QWidget* handle = window->findChild<brimline::Image*>(QStringLiteral("Image1"));
+    return {std::move(window), handle};
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 
 #include <QEvent>
 #include <QLabel>
-#include <QTimer>
 
 namespace brimline {
 
@@ -16,9 +15,17 @@ bool LabelDropWatch::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         ProbeChannel::say(QStringLiteral("over"));
     } else if (event->type() == QEvent::Drop) {
-        // The label's own drop handling runs after this filter; its result is read after it.
-        QTimer::singleShot(
-            0, this, [this] { ProbeChannel::say(QStringLiteral("label ") + m_label.text()); });
+        // The label finishes the drop first and hands what it carried to the window through
+        // the event queue, behind this filter's own call; the report queues once more to come
+        // after the window's handling.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { ProbeChannel::say(QStringLiteral("label ") + m_label.text()); },
+                    Qt::QueuedConnection);
+            },
+            Qt::QueuedConnection);
     }
     return QObject::eventFilter(watched, event);
 }

@@ -1,10 +1,10 @@
-// The window whose folder label receives a folder dragged from another program. Until the
-// main window can be dropped on, a stand-in label takes its place; makeTarget is the one
-// place that chooses.
+// Brimline's window, whose folder label of slot 1 receives a folder dragged from another
+// program.
 
 #include "tests/dragdrop/LabelDropWatch.h"
 #include "tests/dragdrop/ProbeChannel.h"
-#include "tests/dragdrop/StandInLabel.h"
+#include "tests/dragdrop/RealWindow.h"
+#include "window/Label.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -18,10 +18,8 @@ struct LabelTarget {
 };
 
 LabelTarget makeTarget() {
-    auto window = std::make_unique<QWidget>();
-    window->resize(300, 120);
-    auto* label = new brimline::StandInLabel(window.get());
-    label->setGeometry(20, 20, 260, 80);
+    auto window = brimline::realWindow();
+    QLabel* label = window->findChild<brimline::Label*>(QStringLiteral("Label3(1)"));
     return {std::move(window), label};
 }
 

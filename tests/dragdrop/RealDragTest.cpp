@@ -18,7 +18,7 @@ namespace {
 
 // Where the helpers put their windows on the X server, apart from each other.
 const QString sourcePlace = QStringLiteral("40,40");
-const QString targetPlace = QStringLiteral("400,300");
+const QString targetPlace = QStringLiteral("520,300");
 
 const char* const unfinishedDrag =
     "the pointer could not carry the drag to the target (xdotool missing, no X server, or a "
@@ -48,7 +48,8 @@ private:
     QTemporaryDir m_root;
 };
 
-// The drag handle starts the drag on any mouse button.
+// Brimline's window as the source: its drag handle starts the drag on any mouse button, with
+// slots 0 and 2 checked and slot 1 unchecked but still showing a folder.
 class RealDragByButton : public RealDrag, public testing::WithParamInterface<int> {};
 
 TEST_P(RealDragByButton, WatchedFoldersReachADropTargetInAnotherProgram) {
@@ -67,7 +68,6 @@ TEST_P(RealDragByButton, WatchedFoldersReachADropTargetInAnotherProgram) {
     // The target asks to move whenever it may; the drag-out lets it copy only.
     EXPECT_EQ(target.linesAfter(QStringLiteral("offered")), QStringList{"copy"});
     EXPECT_EQ(target.linesAfter(QStringLiteral("dropped")), QStringList{"copy"});
-    EXPECT_EQ(source.waitForLine(QStringLiteral("result")), QStringLiteral("copy"));
     EXPECT_TRUE(target.finish());
     EXPECT_TRUE(source.finish());
 }
@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, RealDragByButton, testing::Values(1, 3), [](co
     return button.param == 1 ? std::string("Left") : std::string("Right");
 });
 
+// A file manager's drag dropped on the folder label of Brimline's slot 1.
 TEST_F(RealDrag, FolderFromAnotherProgramLandsOnAFolderLabel) {
     HelperProcess target(QStringLiteral(BRIMLINE_LABEL_TARGET), {"--at", targetPlace});
     HelperProcess source(QStringLiteral(BRIMLINE_DRAG_SOURCE),
