@@ -1,7 +1,8 @@
 // Google Benchmark of the walker inside the window-free core: one whole measuring cycle with
-// three monitored slots, the walk of the 200,000-file tree in process, and the early stop on
-// the sparse-file tree against its full walk. The trees come from bench-trees, in the folder
-// named by BRIMLINE_BENCH_TREES.
+// three monitored slots, the walk of the 200,000-file tree in process by one, two and eight
+// threads, the early stop on the sparse-file tree against its full walk, and the kernel's cost
+// of one stat, the floor under the walker's cost per file. The trees come from bench-trees, in
+// the folder named by BRIMLINE_BENCH_TREES.
 #include "core/CapacityTarget.h"
 #include "core/FolderWalker.h"
 #include "core/GaugeRenderer.h"
@@ -10,8 +11,13 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -74,16 +80,16 @@ void measuringCycle(benchmark::State& state) {
     }
 }
 
-void walk(benchmark::State& state, const char* tree, std::uint64_t stopAtBytes) {
+void walk(benchmark::State& state, const char* tree, std::uint64_t stopAtBytes, int threads = 0) {
     const std::string folder = treePath(tree);
-    FolderWalker walker;
+    FolderWalker walker(threads);
     for (auto _ : state) {
         benchmark::DoNotOptimize(walker.totalBytes(folder, stopAtBytes));
     }
 }
 
 void walk200k(benchmark::State& state) {
-    walk(state, "tree200k", FolderSizeProvider::noStop);
+    walk(state, "tree200k", FolderSizeProvider::noStop, static_cast<int>(state.range(0)));
 }
 
 void sparseFullWalk(benchmark::State& state) {
@@ -95,11 +101,34 @@ void sparseEarlyStop(benchmark::State& state) {
     walk(state, "sparse5g", 2'147'483'648);
 }
 
+// One fstatat of a file in a warm folder, taken in turn over the 100,000 files of flat100k.
+void statOneFile(benchmark::State& state) {
+    const std::string folder = treePath("flat100k");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename());
+    }
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0 || names.empty()) {
+        state.SkipWithError("no flat100k: are the trees made?");
+        return;
+    }
+    std::size_t next = 0;
+    struct stat status {};
+    for (auto _ : state) {
+        ::fstatat(descriptor, names[next].c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        benchmark::DoNotOptimize(status.st_size);
+        next = next + 1 == names.size() ? 0 : next + 1;
+    }
+    ::close(descriptor);
+}
+
 } // namespace
 
 BENCHMARK(measuringCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(walk200k)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(walk200k)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparseFullWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparseEarlyStop)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(statOneFile)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -3,10 +3,12 @@
 # files, warm cache, with hyperfine; reports its peak memory; then runs the Google Benchmark of
 # the walker inside the core (one measuring cycle, the early stop).
 #
-#   bash scripts/bench.sh [--quick]
+#   bash scripts/bench.sh [--quick] [--cold]
 #
 # BRIMLINE_BENCH_BUILD: the build folder (build/bench). BRIMLINE_BENCH_TREES: where the trees
 # are made once and kept (/var/tmp/brimline-bench, about 1.6 GB on disk). --quick: fewer runs.
+# --cold (root only): also times the 200,000-file tree after dropping the system's caches
+# before every run, by thread count; this slows everything else on the machine for a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/packages.sh
@@ -14,10 +16,19 @@ install_missing "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 
 build=${BRIMLINE_BENCH_BUILD:-build/bench}
 trees=${BRIMLINE_BENCH_TREES:-/var/tmp/brimline-bench}
-runs=15
-if [ "${1:-}" = --quick ]; then
-    runs=5
-fi
+rounds=5
+runs_per_round=3
+cold=no
+for option in "$@"; do
+    case $option in
+    --quick) rounds=3 runs_per_round=2 ;;
+    --cold) cold=yes ;;
+    *)
+        echo "usage: bash scripts/bench.sh [--quick] [--cold]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMLINE_WERROR=ON \
     -DBRIMLINE_WINDOW=OFF -DBRIMLINE_TESTS=OFF >/dev/null
@@ -39,35 +50,71 @@ for tree in tree200k flat100k chain10k sparse5g; do
     printf '  %-10s %14s %14s  %s\n' "$tree" "$walked" "$found" "$verdict"
 done
 
-# time_tree TREE TOOL... : hyperfine medians of the named tools on TREE, with ratios to
-# folder-size and the wall time per file.
-time_tree() {
-    local tree=$1 files
-    shift
-    files=$(cat "$tree.files")
-    local arguments=()
-    local tool
-    for tool in "$@"; do
-        case $tool in
-        folder-size) arguments+=(-n folder-size "$folder_size $tree") ;;
-        du) arguments+=(-n "du -sb" "du -sb $tree") ;;
-        find) arguments+=(-n "find -printf" "find $tree -type f -printf '%s\\n'") ;;
-        gdu) arguments+=(-n "gdu -n -p -s -a" "gdu -n -p -s -a $tree") ;;
-        fs-sum) arguments+=(-n "std::filesystem" "$fs_sum $tree") ;;
-        esac
-    done
-    hyperfine -N --style none --warmup 3 --runs "$runs" --export-csv "$results/$tree.csv" \
-        "${arguments[@]}" >/dev/null
-    echo
-    echo "== $tree: $files files, warm cache, medians of $runs runs"
-    awk -F, -v files="$files" '
-        NR == 1 { next }
-        NR == 2 { base = $4 }
-        { printf "  %-18s %10.1f ms  %6.2fx folder-size  %7.3f us/file\n",
-                 $1, $4 * 1000, $4 / base, $4 * 1e6 / files }' "$results/$tree.csv"
+tool_name() {
+    case $1 in
+    folder-size) echo folder-size ;;
+    one-thread) echo "folder-size --threads=1" ;;
+    du) echo "du -sb" ;;
+    find) echo "find -printf" ;;
+    gdu) echo "gdu -n -p -s -a" ;;
+    fs-sum) echo "std::filesystem" ;;
+    esac
 }
 
-time_tree tree200k folder-size du find gdu fs-sum
+tool_command() {
+    case $1 in
+    folder-size) echo "$folder_size $2" ;;
+    one-thread) echo "$folder_size --threads=1 $2" ;;
+    du) echo "du -sb $2" ;;
+    find) echo "find $2 -type f -printf '%s\\n'" ;;
+    gdu) echo "gdu -n -p -s -a $2" ;;
+    fs-sum) echo "$fs_sum $2" ;;
+    esac
+}
+
+# time_tree TREE TOOL... : the median wall time of each named tool on TREE, warm cache, with its
+# ratio to the first tool and its time per file. The runs are made in rounds, each round in
+# another order of the tools, so that other work on the machine weighs on every tool alike.
+time_tree() {
+    local tree=$1 files round tool order
+    shift
+    files=$(cat "$tree.files")
+    order=$(for tool in "$@"; do tool_name "$tool"; done | paste -sd '|')
+    local tools=("$@")
+    for ((round = 0; round < rounds; round++)); do
+        local arguments=()
+        for tool in "${tools[@]}"; do
+            arguments+=(-n "$(tool_name "$tool")" "$(tool_command "$tool" "$tree")")
+        done
+        hyperfine -N --style none --warmup 1 --runs "$runs_per_round" \
+            --export-json "$results/$tree.$round.json" "${arguments[@]}" >/dev/null
+        tools=("${tools[@]:1}" "${tools[0]}")
+    done
+    echo
+    echo "== $tree: $files files, warm cache, medians of $((rounds * runs_per_round)) runs"
+    # Every run as "name<TAB>seconds", sorted, then the median of each name.
+    awk '/"command":/ { sub(/^[^:]*: "/, ""); sub(/",$/, ""); name = $0 }
+         /"times":/ { inside = 1; next }
+         inside && /\]/ { inside = 0 }
+         inside { gsub(/[ ,]/, ""); print name "\t" $0 }' "$results/$tree".*.json |
+        sort -t "$(printf '\t')" -k1,1 -k2,2g |
+        awk -F '\t' -v order="$order" -v files="$files" '
+            { times[$1, ++count[$1]] = $2 }
+            END {
+                n = split(order, names, "|")
+                for (i = 1; i <= n; i++) {
+                    c = count[names[i]]
+                    median[i] = c % 2 ? times[names[i], (c + 1) / 2] \
+                                      : (times[names[i], c / 2] + times[names[i], c / 2 + 1]) / 2
+                }
+                for (i = 1; i <= n; i++)
+                    printf "  %-24s %9.1f ms  %6.2fx %s  %7.3f us/file\n", names[i],
+                           median[i] * 1000, median[i] / median[1], names[1],
+                           median[i] * 1e6 / files
+            }'
+}
+
+time_tree tree200k folder-size one-thread du find gdu fs-sum
 time_tree flat100k folder-size du find gdu fs-sum
 # std::filesystem cannot reach below PATH_MAX, so it has no figure on the deep chain.
 time_tree chain10k folder-size du find gdu
@@ -82,14 +129,36 @@ echo
 echo "== Inside the core (Google Benchmark)"
 BRIMLINE_BENCH_TREES=$trees "$OLDPWD/$build/bench/brimline-bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null |
-    awk -F, '
+    awk -F, -v cores="$(nproc)" '
         /_median"?,/ {
-            name = $1; gsub(/"/, "", name); sub(/_median$/, "", name)
+            name = $1; gsub(/"/, "", name); sub(/(\/real_time)?_median$/, "", name)
             median[name] = $3; unit = $5; gsub(/"/, "", unit)
-            printf "  %-28s %10.2f %s (median)\n", name, $3, unit
+            printf "  %-28s %10.3f %s (median)\n", name, $3, unit
         }
         END {
             if (median["sparseFullWalk"] > 0)
-                printf "  early stop on sparse5g: %.4f of the full walk\n",
+                printf "  early stop on sparse5g: %.5f of the full walk\n",
                        median["sparseEarlyStop"] / median["sparseFullWalk"]
+            if (median["walk200k/1"] > 0)
+                printf "  walk200k: 2 threads %.2fx, 8 threads %.2fx as fast as 1\n",
+                       median["walk200k/1"] / median["walk200k/2"],
+                       median["walk200k/1"] / median["walk200k/8"]
+            if (median["statOneFile"] > 0)
+                printf "  one stat costs %.2f us: %.2f us per file on %d cores at best\n",
+                       median["statOneFile"], median["statOneFile"] / cores, cores
         }'
+
+if [ "$cold" = yes ]; then
+    echo
+    echo "== tree200k, cold cache (caches dropped before each run), medians of 5 runs"
+    hyperfine --style none --runs 5 --prepare 'sync; echo 3 > /proc/sys/vm/drop_caches' \
+        --export-csv "$results/cold.csv" \
+        -n "1 thread" "$folder_size --threads=1 tree200k" \
+        -n "2 threads" "$folder_size --threads=2 tree200k" \
+        -n "4 threads" "$folder_size --threads=4 tree200k" \
+        -n "8 threads" "$folder_size --threads=8 tree200k" \
+        -n "du -sb" "du -sb tree200k" >/dev/null
+    awk -F, 'NR == 1 { next } NR == 2 { base = $4 }
+        { printf "  %-18s %10.1f ms  %6.2fx as fast as 1 thread\n", $1, $4 * 1000, base / $4 }' \
+        "$results/cold.csv"
+fi
