@@ -81,8 +81,9 @@ private:
     WalkControl& m_control;
     const std::size_t m_budget;
     // Guards what other workers read or change when they take a folder over: the levels, their
-    // descriptors, the names and the subfolders still to visit. Only this worker changes its
-    // levels and names, so it reads them without the lock.
+    // descriptors, the names and the subfolders still to visit. This worker changes all of it
+    // under the lock; the others only move where an open level's subfolders still to visit
+    // begin. So this worker reads everything else without the lock.
     std::mutex m_mutex;
     std::size_t m_openFrames = 0;
     std::size_t m_closedWithPending = 0;
