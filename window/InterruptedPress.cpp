@@ -10,7 +10,7 @@ InterruptedPress::InterruptedPress(QObject* parent) : QObject(parent) {
     parent->installEventFilter(this);
     // The press follows at once, before the event loop turns again; a focus change that no
     // press follows must not cost the user a later press.
-    QTimer::singleShot(0, this, &QObject::deleteLater);
+    QTimer::singleShot(0, this, [this] { retire(); });
 }
 
 void InterruptedPress::drop() {
@@ -21,8 +21,14 @@ bool InterruptedPress::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::MouseButtonPress) {
         return QObject::eventFilter(watched, event);
     }
-    QCoreApplication::instance()->removeEventFilter(this);
+    retire();
     return true;
+}
+
+// Stops watching at once: the deletion waits for the event loop, which may be a nested one.
+void InterruptedPress::retire() {
+    parent()->removeEventFilter(this);
+    deleteLater();
 }
 
 } // namespace brimline

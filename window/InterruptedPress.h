@@ -20,6 +20,7 @@ protected:
 
 private:
     explicit InterruptedPress(QObject* parent);
+    void retire();
 };
 
 } // namespace brimline

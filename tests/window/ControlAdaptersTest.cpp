@@ -1,3 +1,4 @@
+#include "MessageRecorder.h"
 #include "window/CheckBox.h"
 #include "window/Image.h"
 #include "window/Label.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -105,6 +107,44 @@ TEST(TextBoxTest, LostFocusWhenAnotherControlTakesTheFocus) {
     other.setFocus(Qt::TabFocusReason);
 
     EXPECT_EQ(lost, 1);
+}
+
+// A message shown by LostFocus takes the release of the press that moved the focus; the press
+// itself is dropped, and only that press.
+TEST(TextBoxTest, APressLeavingTheBoxIsDroppedWhenLostFocusShowsAMessage) {
+    testing::MessageRecorder messages;
+    QWidget window;
+    TextBox box(&window);
+    QPushButton button(&window);
+    button.setGeometry(0, 40, 80, 20);
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
+    bool speaks = false;
+    box.onLostFocus([&] {
+        if (speaks) {
+            MessageBox::show(&window, QStringLiteral("read me"));
+        }
+    });
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    box.setFocus();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+
+    speaks = true;
+    box.setFocus();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(messages.requests().size(), 1U);
+
+    // The wheel moves the focus by mouse too, with no press to drop: the next press counts.
+    box.setFocus();
+    button.setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST(LabelTest, DropRaisesTheDropEventWithWhatWasDropped) {
