@@ -86,8 +86,13 @@ time_tree() {
         for tool in "${tools[@]}"; do
             arguments+=(-n "$(tool_name "$tool")" "$(tool_command "$tool" "$tree")")
         done
+        # Its warnings about outliers say what the rounds are there for; a failure is shown.
         hyperfine -N --style none --warmup 1 --runs "$runs_per_round" \
-            --export-json "$results/$tree.$round.json" "${arguments[@]}" >/dev/null
+            --export-json "$results/$tree.$round.json" "${arguments[@]}" \
+            >/dev/null 2>"$results/hyperfine.log" || {
+            cat "$results/hyperfine.log" >&2
+            return 1
+        }
         tools=("${tools[@]:1}" "${tools[0]}")
     done
     echo
