@@ -105,12 +105,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WalkerCrew, DeepTreeIsMeasuredUnderALowOpenFilesLimit) {
     TempTree tree;
     tree.chain("", 10'000, 2, true);
-    for (const rlim_t limit : {rlim_t{12}, rlim_t{32}}) {
-        SCOPED_TRACE("limit " + std::to_string(limit));
+    // Room for one thread with two folders open, and for two threads with a few each, beyond
+    // whatever the test process holds already.
+    for (const std::size_t room : {6U, 24U}) {
+        SCOPED_TRACE(std::to_string(room) + " descriptors free");
         const std::string report = runInChild([&] {
             rlimit limits{};
             ::getrlimit(RLIMIT_NOFILE, &limits);
-            limits.rlim_cur = limit;
+            limits.rlim_cur = openDescriptorCount() + room;
             if (::setrlimit(RLIMIT_NOFILE, &limits) != 0) {
                 return std::string("child: cannot lower the limit");
             }
