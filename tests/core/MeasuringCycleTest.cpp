@@ -1,8 +1,7 @@
 #include "core/MeasuringCycle.h"
 
 #include "tests/fakes/FakeFolderSizeProvider.h"
-#include "tests/fakes/RecordingCycleHost.h"
-#include "tests/fakes/RecordingGaugeSurface.h"
+#include "tests/support/CycleFixture.h"
 #include "tests/support/NamedCases.h"
 
 #include <algorithm>
@@ -18,40 +17,17 @@ using testing::PrintTo;
 
 using ::testing::ElementsAre;
 using testing::FakeFolderSizes;
-using testing::RecordingCycleHost;
-using testing::RecordingGaugeSurface;
 
-class MeasuringCycleTest : public ::testing::Test {
+class MeasuringCycleTest : public testing::CycleFixture {
 protected:
-    MeasuringCycleTest() {
-        target.unitDivisor = 1;
-        target.limitUnits = 650'000'000;
-        gauge.prepare();
-        bar.operations.clear();
-    }
-
-    void watch(int slot, const std::string& folder, int monitorState = 1) {
-        host.slots.at(static_cast<std::size_t>(slot)) = {folder, monitorState, "old"};
-    }
-    const RecordingCycleHost::Slot& slot(int index) const {
-        return host.slots.at(static_cast<std::size_t>(index));
-    }
     // The calls from the first one that matches `first` on, to check an order.
     std::vector<std::string> callsFrom(const std::string& first) const {
         const auto start = std::find(host.calls.begin(), host.calls.end(), first);
         return {start, host.calls.end()};
     }
-    void runCycle() {
-        MeasuringCycle cycle(host, target, gauge, sizes.factory());
-        cycle.runOnce();
-    }
+    void runCycle() { CycleFixture::runCycle(sizes.factory()); }
 
-    RecordingCycleHost host;
     FakeFolderSizes sizes{host};
-    CapacityTarget target;
-    RecordingGaugeSurface bar{5295.0, 255.0};
-    RecordingGaugeSurface strip{5235.0, 135.0};
-    GaugeRenderer gauge{bar, strip};
 };
 
 TEST_F(MeasuringCycleTest, WithoutFoldersShowsTheVerdictAndBarForZeroAndCreatesNoProvider) {

@@ -1,8 +1,7 @@
 #include "TempTree.h"
 #include "core/FolderWalker.h"
 #include "core/MeasuringCycle.h"
-#include "tests/fakes/RecordingCycleHost.h"
-#include "tests/fakes/RecordingGaugeSurface.h"
+#include "tests/support/CycleFixture.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +13,15 @@ namespace brimline {
 namespace {
 
 using testing::CaseName;
-using testing::RecordingCycleHost;
-using testing::RecordingGaugeSurface;
 
 // The real walker inside a measuring cycle whose window is a recording fake.
-class WalkerCycleTest : public ::testing::Test {
+class WalkerCycleTest : public testing::CycleFixture {
 protected:
-    WalkerCycleTest() {
-        target.unitDivisor = 1;
-        target.limitUnits = 650'000'000;
-        gauge.prepare();
-    }
-
-    void watch(int slot, const std::string& relative) {
-        host.slots.at(static_cast<std::size_t>(slot)) = {tree.path(relative), 1, "old"};
-    }
-    const RecordingCycleHost::Slot& slot(int index) const {
-        return host.slots.at(static_cast<std::size_t>(index));
+    void watch(int index, const std::string& relative) {
+        CycleFixture::watch(index, tree.path(relative));
     }
     void runCycle() {
-        MeasuringCycle cycle(host, target, gauge, [] { return std::make_unique<FolderWalker>(); });
-        cycle.runOnce();
+        CycleFixture::runCycle([] { return std::make_unique<FolderWalker>(); });
     }
     // The failure stop for the slot that watches `relative`: paused, unchecked, named.
     void expectFailureStop(int slotIndex, const std::string& relative) {
@@ -46,11 +33,6 @@ protected:
     }
 
     TempTree tree;
-    RecordingCycleHost host;
-    CapacityTarget target;
-    RecordingGaugeSurface bar{5295.0, 255.0};
-    RecordingGaugeSurface strip{5235.0, 135.0};
-    GaugeRenderer gauge{bar, strip};
 };
 
 struct SparseCase {
