@@ -52,7 +52,7 @@ inline constexpr std::string_view noDisplayMessage =
     "from a desktop session.";
 
 // The about box: the copyright line, an empty line, the home page.
-inline constexpr std::string_view aboutCopyright = "© 2024 The Brimline authors";
+inline constexpr std::string_view aboutCopyright = "© 2026 The Brimline authors";
 inline constexpr std::string_view aboutHomePage = "https://brimline.example/";
 
 } // namespace brimline::texts
