@@ -36,7 +36,6 @@ class WatchSlot {
 public:
     WatchSlot(CycleHost& host, int index) : m_host(host), m_index(index) {}
 
-    [[nodiscard]] int index() const { return m_index; }
     [[nodiscard]] std::string folderText() const { return m_host.folderText(m_index); }
     // Every state but 0, the grey state included, counts as monitored.
     [[nodiscard]] bool isMonitored() const { return m_host.monitorState(m_index) != 0; }
