@@ -1,5 +1,6 @@
 #include "core/Failure.h"
 #include "core/Texts.h"
+#include "core/UriList.h"
 #include "window/CheckBox.h"
 #include "window/DriveList.h"
 #include "window/FolderList.h"
@@ -9,20 +10,23 @@
 #include "window/QtText.h"
 
 #include <QMimeData>
-#include <QUrl>
+#include <QSysInfo>
 
 namespace brimline {
 
 namespace {
 
-// The dropped file list holds the local files of the data, in their order.
+// The dropped file list holds the local files of the data's URI list, in their order.
 QString firstDroppedFile(const QMimeData& data) {
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile()) {
-            return url.toLocalFile();
-        }
+    const QByteArray uriList = data.data(QStringLiteral("text/uri-list"));
+    const QByteArray hostName = QSysInfo::machineHostName().toUtf8();
+    const std::optional<std::string> path =
+        firstLocalFile(std::string_view(uriList.constData(), uriList.size()),
+                       std::string_view(hostName.constData(), hostName.size()));
+    if (!path) {
+        throw Failure("the dropped data holds no local file");
     }
-    throw Failure("the dropped data holds no file");
+    return toQString(*path);
 }
 
 // Restoring a slot after a failed drop goes as far as it can: a drive or folder that went

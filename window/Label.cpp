@@ -42,8 +42,10 @@ void Label::dropEvent(QDropEvent* event) {
     // The handler may show a modal message; the drag source must not wait for it, so the
     // drop is finished first and handled right after, with a copy of what it carried.
     auto copy = std::make_shared<QMimeData>();
+    // The URI list travels as the source wrote it; the drop handler reads its bytes.
     if (event->mimeData()->hasUrls()) {
-        copy->setUrls(event->mimeData()->urls());
+        copy->setData(QStringLiteral("text/uri-list"),
+                      event->mimeData()->data(QStringLiteral("text/uri-list")));
     }
     if (event->mimeData()->hasText()) {
         copy->setText(event->mimeData()->text());

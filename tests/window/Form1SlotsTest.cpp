@@ -3,6 +3,8 @@
 #include "tests/support/NamedCases.h"
 #include "window/QtText.h"
 
+#include <QSysInfo>
+
 namespace brimline {
 namespace {
 
@@ -76,6 +78,55 @@ TEST_F(Form1SlotsTest, ADriveRootDroppedOnAnUncheckedSlotIsKeptAndTheBoxChecked)
     EXPECT_EQ(slot(2), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, 1}));
 }
 
+// Other programs spell the same folder in other ways; every spelling reaches the slot.
+struct DropSpelling {
+    std::string name;
+    std::function<QByteArray(const QByteArray& encodedPath)> uriList;
+    friend void PrintTo(const DropSpelling& row, std::ostream* out) { *out << row.name; }
+};
+
+class Form1DropSpellingTest : public Form1SlotsTest,
+                              public ::testing::WithParamInterface<DropSpelling> {};
+
+TEST_P(Form1DropSpellingTest, NamesTheFolderOnThisMachine) {
+    const QString photos = m_tree.folder(QStringLiteral("usb/写真 1"));
+    form();
+    QMimeData data;
+    data.setData(QStringLiteral("text/uri-list"),
+                 GetParam().uriList(QUrl::fromLocalFile(photos).path(QUrl::FullyEncoded).toUtf8()));
+
+    drop(1, data);
+
+    EXPECT_TRUE(m_messages.requests().empty());
+    EXPECT_EQ(slot(1), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), photos, photos, 1}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spellings, Form1DropSpellingTest,
+    ::testing::Values(DropSpelling{"emptyHost",
+                                   [](const QByteArray& path) {
+                                       return "file://" + path + "\r\n";
+                                   }},
+                      DropSpelling{"localhost",
+                                   [](const QByteArray& path) {
+                                       return "file://localhost" + path + "\r\n";
+                                   }},
+                      DropSpelling{"ownHostName",
+                                   [](const QByteArray& path) {
+                                       return "file://" + QSysInfo::machineHostName().toUtf8() +
+                                              path;
+                                   }},
+                      DropSpelling{"oneSlashNoLineBreak",
+                                   [](const QByteArray& path) {
+                                       return "file:" + path;
+                                   }},
+                      DropSpelling{"otherHostFirst",
+                                   [](const QByteArray& path) {
+                                       return "file://otherhost" + path + "\r\nfile://" + path +
+                                              "\r\n";
+                                   }}),
+    testing::CaseName());
+
 struct FailedDrop {
     std::string name;
     std::function<void(QMimeData&, const testing::TemporaryTree&)> fill;
@@ -115,6 +166,15 @@ INSTANTIATE_TEST_SUITE_P(
         FailedDrop{"noLocalFile",
                    [](QMimeData& data, const testing::TemporaryTree&) {
                        data.setUrls({QUrl(QStringLiteral("smb://server/share/folder"))});
+                   }},
+        FailedDrop{"otherHost",
+                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                       data.setData(QStringLiteral("text/uri-list"),
+                                    "file://otherhost" +
+                                        QUrl::fromLocalFile(tree.folder(QStringLiteral("usb/a")))
+                                            .path(QUrl::FullyEncoded)
+                                            .toUtf8() +
+                                        "\r\n");
                    }},
         FailedDrop{"onNoListedDrive",
                    [](QMimeData& data, const testing::TemporaryTree& tree) {
