@@ -31,4 +31,12 @@ public:
 // boundary. Returns nullptr when no drive holds it or the path is not absolute.
 [[nodiscard]] const Drive* driveHolding(const std::vector<Drive>& drives, const std::string& path);
 
+// Whether a path names the root of one of the drives, however it is spelled: trailing and
+// repeated slashes, "." and ".." components and symbolic links are resolved through the file
+// system first, as the walk would resolve them, and the result is compared with the mount
+// points (which the mount table gives in that resolved form). Only the path's own folders are
+// looked at: no drive is touched, so a hung network volume or an automount elsewhere is never
+// waited on. A path that cannot be resolved is compared in its lexically normal form.
+[[nodiscard]] bool isDriveRoot(const std::vector<Drive>& drives, const std::string& path);
+
 } // namespace brimline

@@ -5,8 +5,6 @@
 #include "window/QtText.h"
 #include "window/Timer.h"
 
-#include <algorithm>
-
 namespace brimline {
 
 std::string Form1::folderText(int slot) {
@@ -47,9 +45,7 @@ void Form1::showMessage(const std::string& text) {
 
 // A drive root is the mount point of a drive that the drive lists offer now.
 bool Form1::isDriveRoot(const std::string& folderText) {
-    const std::vector<Drive> drives = m_drives->drives();
-    return std::any_of(drives.begin(), drives.end(),
-                       [&](const Drive& drive) { return drive.mountPoint == folderText; });
+    return brimline::isDriveRoot(m_drives->drives(), folderText);
 }
 
 } // namespace brimline

@@ -5,6 +5,7 @@
 #include "window/QtText.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace brimline {
 namespace {
@@ -47,6 +48,30 @@ TEST_F(Form1CycleTest, AnUncheckedSlotLosesItsFolderAndADriveRootIsShownButNotMe
     EXPECT_EQ(caption(QStringLiteral("Label1(1)")), QString());
     EXPECT_EQ(caption(QStringLiteral("Label2")),
               QStringLiteral("650,000,000バイト、余裕があります"));
+}
+
+// Dropped onto the checked slot, the label keeps the entry as the drop spelled it; however
+// that spells the drive's root, the whole volume is never walked.
+TEST_F(Form1CycleTest, ADriveRootDroppedInAnySpellingIsNeverMeasured) {
+    m_tree.file(QStringLiteral("usb/big.bin"), 1'000'000);
+    m_tree.folder(QStringLiteral("usb/sub"));
+    for (const QString& spelling : {QStringLiteral("/"), QStringLiteral("//"),
+                                    QStringLiteral("/./"), QStringLiteral("/sub/..")}) {
+        form();
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"),
+                     "file://" + QFile::encodeName(m_usb + spelling) + "\r\n");
+        drop(0, data);
+        ASSERT_EQ(caption(QStringLiteral("Label3(0)")), m_usb + spelling);
+
+        tick();
+
+        EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QString()) << spelling.toStdString();
+        EXPECT_EQ(caption(QStringLiteral("Label3(0)")), m_usb + spelling);
+        EXPECT_EQ(caption(QStringLiteral("Label2")),
+                  QStringLiteral("650,000,000バイト、余裕があります"));
+    }
+    EXPECT_TRUE(m_messages.requests().empty());
 }
 
 TEST_F(Form1CycleTest, StartedInADrivesRootSlotZeroShowsTheRootButGetsNoSize) {
