@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QPointer>
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace brimline {
 
@@ -27,14 +29,29 @@ public:
     // showed one.
     [[nodiscard]] static int shownCount();
 
+    // Whether a message is open now, nested ones included.
+    [[nodiscard]] static bool isOpen();
+    // Runs an action once no message is open any more, from the event loop after the handler
+    // that showed the last message has ended; at once (queued the same way) when none is open.
+    // The action is dropped when the context object is gone by then.
+    static void whenClosed(QObject* context, std::function<void()> action);
+
     // Installs a presenter and returns the one it replaces.
     static Presenter setPresenter(Presenter presenter);
     // The real presenter: a modal QMessageBox.
     static void present(const MessageRequest& request);
 
 private:
+    struct Waiting {
+        QPointer<QObject> context;
+        std::function<void()> action;
+    };
+
     static Presenter& presenter();
     static int& shown();
+    static int& open();
+    static std::vector<Waiting>& waiting();
+    static void runWaiting();
 };
 
 } // namespace brimline

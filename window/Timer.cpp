@@ -1,5 +1,9 @@
 #include "window/Timer.h"
 
+#include "window/MessageBox.h"
+
+#include <utility>
+
 namespace brimline {
 
 Timer::Timer(int intervalMs, QObject* parent) : QObject(parent) {
@@ -19,9 +23,22 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::elapse() {
-    if (m_timer.isActive() && m_timerEvent) {
-        m_timerEvent();
+    if (!m_timer.isActive() || !m_timerEvent) {
+        return;
     }
+    if (MessageBox::isOpen()) {
+        if (!std::exchange(m_tickDeferred, true)) {
+            MessageBox::whenClosed(this, [this] { runDeferredTick(); });
+        }
+        return;
+    }
+    m_timerEvent();
+}
+
+void Timer::runDeferredTick() {
+    m_tickDeferred = false;
+    // A timer stopped while the message was open has no tick left to run.
+    elapse();
 }
 
 } // namespace brimline

@@ -6,7 +6,10 @@
 namespace brimline {
 
 // Raises Timer once per interval while it is enabled. Enabling a running timer or disabling
-// a stopped one changes nothing.
+// a stopped one changes nothing. No Timer event is raised while a message is open: a tick
+// that falls due meanwhile runs once after the message has closed, and missed ticks are not
+// made up. Otherwise a tick would measure what the user is still being told about, a
+// dropped file or a folder that just failed.
 class Timer : public QObject {
     Q_OBJECT
 
@@ -23,7 +26,10 @@ public:
     void onTimer(std::function<void()> handler) { m_timerEvent = std::move(handler); }
 
 private:
+    void runDeferredTick();
+
     QTimer m_timer;
+    bool m_tickDeferred = false;
     std::function<void()> m_timerEvent;
 };
 

@@ -4,8 +4,10 @@
 #include "window/PictureBox.h"
 #include "window/QtText.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace brimline {
 namespace {
@@ -72,6 +74,43 @@ TEST_F(Form1CycleTest, ADriveRootDroppedInAnySpellingIsNeverMeasured) {
                   QStringLiteral("650,000,000バイト、余裕があります"));
     }
     EXPECT_TRUE(m_messages.requests().empty());
+}
+
+// A file dropped onto the checked first slot stands in its label while the drop's message is
+// open. The real timer falls due meanwhile; had it ticked, it would have measured the file,
+// unchecked the slot, paused monitoring and shown a second message.
+TEST_F(Form1CycleTest, NoTickRunsWhileTheDropsRealMessageIsOpenAndOneRunsAfterIt) {
+    m_tree.file(QStringLiteral("disk/start/a.bin"), 10);
+    const QString file = m_tree.file(QStringLiteral("usb/file.txt"), 1);
+    form();
+    QStringList shown;
+    const MessageBox::Presenter recorder =
+        MessageBox::setPresenter([&](const MessageRequest& request) {
+            shown << request.text;
+            MessageBox::present(request);
+        });
+    QTimer closer; // presses OK on whatever message is open, 2500 ms after it opened
+    closer.setInterval(2500);
+    closer.callOnTimeout([] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    closer.start();
+    ASSERT_TRUE(timer().isEnabled());
+
+    dropFolder(0, file);
+    QApplication::processEvents();
+    closer.stop();
+    MessageBox::setPresenter(recorder);
+
+    EXPECT_EQ(shown, QStringList{toQString(texts::foldersOnlyMessage)});
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 0);
+    EXPECT_TRUE(timer().isEnabled());
+    // The tick that fell due ran once the message had closed, on the restored folder.
+    EXPECT_EQ(caption(QStringLiteral("Label3(0)")), m_start);
+    EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QStringLiteral("10バイト"));
 }
 
 TEST_F(Form1CycleTest, StartedInADrivesRootSlotZeroShowsTheRootButGetsNoSize) {
