@@ -1,5 +1,7 @@
 #include "window/CommandButton.h"
 
+#include <QKeyEvent>
+
 namespace brimline {
 
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
@@ -9,6 +11,16 @@ CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
             m_click();
         }
     });
+}
+
+// Outside a dialog a focused push button ignores Enter; a user expects it to press the button.
+void CommandButton::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !event->isAutoRepeat()) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace brimline

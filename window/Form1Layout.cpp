@@ -145,12 +145,14 @@ void Form1::createGauge() {
     m_picture1 =
         place(new PictureBox(this), QStringLiteral("Picture1"), twips.rect(240, 4560, 5295, 255));
     m_picture1->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    m_picture1->setFocusPolicy(Qt::TabFocus);
+    // In the focus order, and a click focuses them too: leaving the size box for the gauge
+    // commits the size as leaving it by Tab does.
+    m_picture1->setFocusPolicy(Qt::StrongFocus);
     // Created after the bar, the scale strip lies in front of its bottom edge.
     m_picture2 =
         place(new PictureBox(this), QStringLiteral("Picture2"), twips.rect(240, 4800, 5295, 135));
     m_picture2->setUserScale(5235, 135);
-    m_picture2->setFocusPolicy(Qt::TabFocus);
+    m_picture2->setFocusPolicy(Qt::StrongFocus);
 }
 
 void Form1::createTargetArea() {

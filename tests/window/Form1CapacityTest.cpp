@@ -286,5 +286,35 @@ TEST_F(Form1CapacityTest, TheCustomChoicesFailureMessageComesBeforeTheTextAndThe
     EXPECT_EQ(limit(), 2'100'000'000);
 }
 
+TEST_F(Form1CapacityTest, EnterOnTheFocusedOkButtonPressesItAsSpaceDoes) {
+    showActive();
+    const std::pair<Qt::Key, std::int32_t> presses[] = {
+        {Qt::Key_Return, 111}, {Qt::Key_Enter, 222}, {Qt::Key_Space, 333}};
+    for (const auto& [key, size] : presses) {
+        command1().setFocus();
+        ASSERT_TRUE(command1().hasFocus());
+        text1().setText(QString::number(size));
+
+        QTest::keyClick(&command1(), key);
+
+        EXPECT_EQ(limit(), size) << QKeySequence(key).toString().toStdString();
+    }
+}
+
+// The gauge's two boxes are in the focus order; a click into them takes the focus from the
+// size box as Tab does, so the typed size is committed.
+TEST_F(Form1CapacityTest, ClickingTheGaugeLeavesTheSizeBoxAndCommitsTheSize) {
+    for (const int number : {1, 2}) {
+        showActive();
+        type(QStringLiteral("2100000001"));
+
+        QTest::mouseClick(&picture(number), Qt::LeftButton);
+
+        EXPECT_EQ(QApplication::focusWidget(), &picture(number));
+        EXPECT_EQ(limit(), 2'100'000'000) << "Picture" << number;
+        EXPECT_EQ(m_messages.texts().size(), number);
+    }
+}
+
 } // namespace
 } // namespace brimline
