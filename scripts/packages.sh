@@ -2,7 +2,7 @@
 # Sourced by run.sh, test.sh and bench.sh.
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
-    fonts-noto-cjk)
+    fonts-noto-cjk fonts-freefont-ttf)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time)
 

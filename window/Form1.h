@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class QGroupBox;
 class QMimeData;
 
 namespace brimline {
@@ -20,6 +19,7 @@ class CheckBox;
 class CommandButton;
 class DriveList;
 class FolderList;
+class Frame;
 class Image;
 class Label;
 class MultiLineTextBox;
@@ -115,7 +115,7 @@ private:
     Label* m_label2 = nullptr;
     PictureBox* m_picture1 = nullptr;
     PictureBox* m_picture2 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
+    Frame* m_frame1 = nullptr;
     std::array<OptionButton*, 4> m_option1{};
     TextBox* m_text1 = nullptr;
     CommandButton* m_command1 = nullptr;

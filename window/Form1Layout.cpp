@@ -5,6 +5,7 @@
 #include "window/DriveList.h"
 #include "window/FolderList.h"
 #include "window/Form1.h"
+#include "window/Frame.h"
 #include "window/Image.h"
 #include "window/Label.h"
 #include "window/MultiLineTextBox.h"
@@ -16,7 +17,6 @@
 #include "window/Twips.h"
 
 #include <QFontDatabase>
-#include <QGroupBox>
 #include <algorithm>
 
 namespace brimline {
@@ -128,7 +128,7 @@ void Form1::createSlotColumn(int slot) {
     setBackground(m_label3[slot], QColor(0xFF, 0xFF, 0xC0));
     // One line of a Japanese font is taller than these boxes: centred, no glyph is cut.
     m_label3[slot]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_label3[slot]->setAccessibleDescription(toQString(texts::dropHint));
+    m_label3[slot]->showAsPath(toQString(texts::dropHint));
     m_label1[slot] =
         place(new Label(this), indexed("Label1", slot), twips.rect(left, 1635, slotWidth, 255));
     m_label1[slot]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -153,12 +153,16 @@ void Form1::createGauge() {
         place(new PictureBox(this), QStringLiteral("Picture2"), twips.rect(240, 4800, 5295, 135));
     m_picture2->setUserScale(5235, 135);
     m_picture2->setFocusPolicy(Qt::StrongFocus);
+    // A face whose digits, printed from the top of the strip, fit whole in its 9 pixels at
+    // 96 dpi: the Japanese UI font stands its digits low in a tall line.
+    QFont scaleFont = m_picture2->font();
+    scaleFont.setFamilies({QStringLiteral("FreeSans")});
+    m_picture2->setFont(scaleFont);
 }
 
 void Form1::createTargetArea() {
     const Twips twips(*this);
-    m_frame1 =
-        place(new QGroupBox(this), QStringLiteral("Frame1"), twips.rect(240, 5040, 2415, 1575));
+    m_frame1 = place(new Frame(this), QStringLiteral("Frame1"), twips.rect(240, 5040, 2415, 1575));
     m_frame1->setTitle(toQString(texts::frameCaption));
     m_option1[0] = place(new OptionButton(m_frame1), indexed("Option1", 0),
                          twips.rect(120, 240, 1575, 255), texts::cd650Caption);

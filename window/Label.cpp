@@ -1,8 +1,12 @@
 #include "window/Label.h"
 
+#include "window/ElidedPath.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QStyle>
 #include <memory>
 
 namespace brimline {
@@ -15,6 +19,42 @@ Label::Label(QWidget* parent) : QLabel(parent) {
 void Label::setCaption(const QString& text) {
     setText(text);
     setAccessibleName(text);
+    if (m_showsPath) {
+        describePath();
+    }
+}
+
+void Label::showAsPath(const QString& emptyDescription) {
+    m_showsPath = true;
+    m_emptyDescription = emptyDescription;
+    describePath();
+    update();
+}
+
+QString Label::shownText() const {
+    return m_showsPath ? elidedPath(text(), fontMetrics(), textRect().width()) : text();
+}
+
+void Label::describePath() {
+    setToolTip(text());
+    setAccessibleDescription(text().isEmpty() ? m_emptyDescription : text());
+}
+
+// Where QLabel puts its text: inside the frame, half an "x" in from a framed edge.
+QRect Label::textRect() const {
+    const int indent = frameWidth() > 0 ? fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+    return contentsRect().adjusted(indent + margin(), margin(), -indent - margin(), -margin());
+}
+
+void Label::paintEvent(QPaintEvent* event) {
+    if (!m_showsPath) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    style()->drawItemText(&painter, textRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), shownText(), foregroundRole());
 }
 
 void Label::onDrop(std::function<void(const QMimeData&)> handler) {

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -67,7 +68,17 @@ int twipsToPixels(double twips, double dpi) {
     return qRound(twips * dpi / 1440);
 }
 
-class ScreenshotTest : public ::testing::Test {
+// The dark pixels of one row of an image, between two columns.
+int darkPixels(const QImage& image, int row, int fromColumn, int toColumn) {
+    int count = 0;
+    for (int x = fromColumn; x <= toColumn; ++x) {
+        count += qGray(image.pixel(x, row)) < 96 ? 1 : 0;
+    }
+    return count;
+}
+
+// The program at Qt's scale factor 1, as on a 96-dpi screen, and 2, as on a 192-dpi one.
+class ScreenshotTest : public ::testing::TestWithParam<int> {
 protected:
     void TearDown() override {
         if (m_program.state() != QProcess::NotRunning) {
@@ -86,13 +97,17 @@ protected:
     QProcess m_program;
 };
 
-TEST_F(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
+TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
+    const int scale = GetParam();
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         << "no font for Japanese: every caption would show as boxes";
     QTemporaryDir startFolder;
     ASSERT_TRUE(startFolder.isValid());
     m_program.setWorkingDirectory(startFolder.path());
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    m_program.setProcessEnvironment(environment);
     m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
     ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
 
@@ -101,15 +116,17 @@ TEST_F(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
         waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000))
         << "the window did not appear";
 
+    // Device pixels: the layout's pixels at the screen's resolution, times the scale factor.
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
-    EXPECT_EQ(place->geometry, QRect(twipsToPixels(4785, dpi), twipsToPixels(2790, dpi),
-                                     twipsToPixels(5730, dpi), twipsToPixels(6810, dpi)));
+    const auto device = [&](double twips) {
+        return scale * twipsToPixels(twips, dpi);
+    };
+    EXPECT_EQ(place->geometry, QRect(device(4785), device(2790), device(5730), device(6810)));
 
     // Once painted, the first slot's folder label is pale yellow right of its text; once the
     // first measuring cycle has run, the verdict line has ink in it.
-    const QPoint inLabel3(twipsToPixels(240 + 1695 - 60, dpi), twipsToPixels(1320 + 120, dpi));
-    const QRect verdict(twipsToPixels(2760 + 30, dpi), twipsToPixels(5160 + 30, dpi),
-                        twipsToPixels(2775 - 60, dpi), twipsToPixels(495 - 60, dpi));
+    const QPoint inLabel3(device(240 + 1695 - 60), device(1320 + 120));
+    const QRect verdict(device(2760 + 30), device(5160 + 30), device(2775 - 60), device(495 - 60));
     QImage shot;
     EXPECT_TRUE(waitFor(
         [&] {
@@ -121,10 +138,22 @@ TEST_F(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
 
     const QString folder = QStringLiteral(BRIMLINE_SCREENSHOT_FOLDER);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/brimline.png");
+    const QString file = folder + QStringLiteral("/brimline-%1x.png").arg(scale);
     ASSERT_TRUE(shot.save(file, "PNG"));
     std::cout << "screenshot: " << file.toStdString() << '\n';
     EXPECT_EQ(m_program.state(), QProcess::Running);
+
+    // The scale strip is drawn at the device's resolution: its 100 mark is one device pixel
+    // wide, not a 1x line blown up.
+    const int stripLeft = device(240);
+    const int mark = stripLeft + device(5295.0 / 8);
+    const int row = device(4800) + scale;
+    EXPECT_EQ(darkPixels(shot, row, mark - 3 * scale, mark + scale), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Scales, ScreenshotTest, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& scale) {
+                             return "at" + std::to_string(scale.param) + "x";
+                         });
 
 } // namespace
