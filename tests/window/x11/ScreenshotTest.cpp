@@ -77,8 +77,44 @@ int darkPixels(const QImage& image, int row, int fromColumn, int toColumn) {
     return count;
 }
 
-// The program at Qt's scale factor 1, as on a 96-dpi screen, and 2, as on a 192-dpi one.
-class ScreenshotTest : public ::testing::TestWithParam<int> {
+// How the program is shown: at 96 dpi, at Qt's scale factor 2, and on a screen whose desktop
+// asks for 192 dpi (the Xft.dpi resource); the last two draw the window twice as large.
+struct Screen {
+    std::string name;
+    int scale;
+    QString scaleFactor; // QT_SCALE_FACTOR, empty: not set
+    QString resources;   // the X server's resource database, empty: none
+    friend void PrintTo(const Screen& screen, std::ostream* out) { *out << screen.name; }
+};
+
+// Sets the X server's resource database for as long as it lives.
+class XResources {
+public:
+    explicit XResources(const QString& resources) : m_set(!resources.isEmpty()) {
+        if (m_set) {
+            EXPECT_EQ(QProcess::execute(QStringLiteral("xprop"),
+                                        {QStringLiteral("-root"), QStringLiteral("-f"),
+                                         QStringLiteral("RESOURCE_MANAGER"), QStringLiteral("8s"),
+                                         QStringLiteral("-set"), QStringLiteral("RESOURCE_MANAGER"),
+                                         resources}),
+                      0);
+        }
+    }
+    ~XResources() {
+        if (m_set) {
+            QProcess::execute(QStringLiteral("xprop"),
+                              {QStringLiteral("-root"), QStringLiteral("-remove"),
+                               QStringLiteral("RESOURCE_MANAGER")});
+        }
+    }
+    XResources(const XResources&) = delete;
+    XResources& operator=(const XResources&) = delete;
+
+private:
+    bool m_set;
+};
+
+class ScreenshotTest : public ::testing::TestWithParam<Screen> {
 protected:
     void TearDown() override {
         if (m_program.state() != QProcess::NotRunning) {
@@ -98,7 +134,8 @@ protected:
 };
 
 TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
-    const int scale = GetParam();
+    const int scale = GetParam().scale;
+    const XResources resources(GetParam().resources);
     ASSERT_FALSE(QFontDatabase::families(QFontDatabase::Japanese).isEmpty())
         << "no font for Japanese: every caption would show as boxes";
     QTemporaryDir startFolder;
@@ -106,7 +143,10 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
     m_program.setWorkingDirectory(startFolder.path());
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(scale));
+    environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    if (!GetParam().scaleFactor.isEmpty()) {
+        environment.insert(QStringLiteral("QT_SCALE_FACTOR"), GetParam().scaleFactor);
+    }
     m_program.setProcessEnvironment(environment);
     m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
     ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
@@ -138,7 +178,8 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
 
     const QString folder = QStringLiteral(BRIMLINE_SCREENSHOT_FOLDER);
     ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/brimline-%1x.png").arg(scale);
+    const QString file =
+        folder + QStringLiteral("/brimline-%1.png").arg(QString::fromStdString(GetParam().name));
     ASSERT_TRUE(shot.save(file, "PNG"));
     std::cout << "screenshot: " << file.toStdString() << '\n';
     EXPECT_EQ(m_program.state(), QProcess::Running);
@@ -151,9 +192,10 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
     EXPECT_EQ(darkPixels(shot, row, mark - 3 * scale, mark + scale), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, ScreenshotTest, ::testing::Values(1, 2),
-                         [](const ::testing::TestParamInfo<int>& scale) {
-                             return "at" + std::to_string(scale.param) + "x";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenshotTest,
+    ::testing::Values(Screen{"at1x", 1, {}, {}}, Screen{"scaleFactor2", 2, QStringLiteral("2"), {}},
+                      Screen{"at192dpi", 2, {}, QStringLiteral("Xft.dpi:\t192\n")}),
+    [](const ::testing::TestParamInfo<Screen>& screen) { return screen.param.name; });
 
 } // namespace
