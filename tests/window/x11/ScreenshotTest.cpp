@@ -140,7 +140,10 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
         << "no font for Japanese: every caption would show as boxes";
     QTemporaryDir startFolder;
     ASSERT_TRUE(startFolder.isValid());
-    m_program.setWorkingDirectory(startFolder.path());
+    // A start folder too long for its label: the label shows it shortened to its own name.
+    const QString start = startFolder.filePath(QStringLiteral("collected for the CD/2026/Photos"));
+    ASSERT_TRUE(QDir().mkpath(start));
+    m_program.setWorkingDirectory(start);
     m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
