@@ -3,7 +3,7 @@
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-noto-cjk fonts-freefont-ttf)
-TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool)
+TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool xorriso)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time)
 
 as_root() {

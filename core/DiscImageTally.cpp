@@ -1,0 +1,47 @@
+#include "core/DiscImageTally.h"
+
+#include <algorithm>
+
+namespace brimline::image {
+
+namespace {
+
+// Sectors before the directory trees: the system area, then the primary and Joliet volume
+// descriptors and the terminator.
+constexpr std::uint64_t leadSectors = 16 + 3;
+// The writer starts file data no earlier than this sector, after one sector that empty files
+// point to.
+constexpr std::uint64_t firstDataSector = 33;
+constexpr std::uint64_t emptyFileSectors = 1;
+// 300 KiB written after the data, so that a disc read ahead of its end does not fail.
+constexpr std::uint64_t paddingSectors = 150;
+// The path table entry of the root, in either tree.
+constexpr std::uint64_t rootPathTableBytes = 10;
+
+} // namespace
+
+void DiscImageTally::addFolder(const FolderSectors& folder) {
+    m_folders.directorySectors += folder.directorySectors;
+    m_folders.isoPathTableBytes += folder.isoPathTableBytes;
+    m_folders.jolietPathTableBytes += folder.jolietPathTableBytes;
+}
+
+void DiscImageTally::addFileData(std::uint64_t bytes) {
+    m_dataSectors += sectorsFor(bytes);
+}
+
+void DiscImageTally::add(const DiscImageTally& other) {
+    addFolder(other.m_folders);
+    m_dataSectors += other.m_dataSectors;
+}
+
+std::uint64_t DiscImageTally::sectors() const {
+    // Each tree has its path table twice, in either byte order.
+    const std::uint64_t pathTables =
+        2 * sectorsFor(rootPathTableBytes + m_folders.isoPathTableBytes) +
+        2 * sectorsFor(rootPathTableBytes + m_folders.jolietPathTableBytes);
+    const std::uint64_t structure = leadSectors + m_folders.directorySectors + pathTables;
+    return std::max(firstDataSector, structure + emptyFileSectors) + m_dataSectors + paddingSectors;
+}
+
+} // namespace brimline::image

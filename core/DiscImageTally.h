@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/ImageFolder.h"
+
+#include <cstdint>
+
+namespace brimline::image {
+
+// Adds up the parts of a disc image as the folders of a walk are laid out, and tells the image's
+// size in sectors: the system area and volume descriptors, both directory trees with their path
+// tables, the file data, and the padding written after the data.
+class DiscImageTally {
+public:
+    void addFolder(const FolderSectors& folder);
+    // The data of one file; a file met again through another hard link is added only once.
+    void addFileData(std::uint64_t bytes);
+    void add(const DiscImageTally& other);
+
+    [[nodiscard]] std::uint64_t sectors() const;
+
+private:
+    FolderSectors m_folders;
+    std::uint64_t m_dataSectors = 0;
+};
+
+} // namespace brimline::image

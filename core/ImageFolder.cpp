@@ -1,0 +1,347 @@
+#include "core/ImageFolder.h"
+
+#include "core/ImageNames.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace brimline::image {
+
+namespace {
+
+constexpr std::size_t recordHead = 33;      // a directory record before its name
+constexpr std::size_t dotRecord = 34;       // the records of "." and ".."
+constexpr std::size_t recordLimit = 255;    // the longest directory record
+constexpr std::size_t attributesField = 36; // Rock Ridge POSIX attributes
+constexpr std::size_t timesField = 26;      // Rock Ridge time stamps
+constexpr std::size_t deviceField = 20;     // Rock Ridge device numbers
+constexpr std::size_t nameFieldHead = 5;    // Rock Ridge name, before the name
+constexpr std::size_t linkFieldHead = 5;    // Rock Ridge link target, before its components
+constexpr std::size_t componentHead = 2;    // one component of a link target
+constexpr std::size_t continuationField = 28;
+constexpr std::size_t rootExtras = 7 + continuationField; // the root's sharing marker and pointer
+constexpr std::size_t extensionReference = 237;           // names the Rock Ridge version, continued
+constexpr std::size_t jolietPathLimit = 240;
+constexpr int mostMangleDigits = 7;
+
+std::size_t even(std::size_t length) {
+    return length + length % 2;
+}
+
+// Adds one record to a directory's length; a record that would cross into the next sector
+// starts that sector instead.
+void addRecord(std::uint64_t& length, std::size_t record) {
+    const std::uint64_t left = sectorBytes - length % sectorBytes;
+    length += record > left ? left + record : record;
+}
+
+// Adds one record's continuation to a directory's continuation area. The writer keeps room for
+// one more continuation pointer at the end of each sector; a continuation that does not fit
+// starts the next sector, and the writer then reserves the rest of the sector a second time.
+// So the area it reserves, which is what the image holds, can be a sector longer than what it
+// fills.
+void addContinuation(std::uint64_t& length, std::size_t continued) {
+    if (continued == 0) {
+        return;
+    }
+    const std::uint64_t left = sectorBytes - length % sectorBytes;
+    length += continued + continuationField > left ? 2 * left + continued : continued;
+}
+
+// The Rock Ridge fields of a record that holds `used` bytes before them: their length inside
+// the record and the length they continue with elsewhere.
+struct SystemUse {
+    std::size_t inRecord = 0;
+    std::size_t continued = 0;
+};
+
+class SystemUseFit {
+public:
+    SystemUseFit(const Entry& entry, std::size_t used)
+        : m_entry(entry), m_space(recordLimit - used - 1),
+          m_fixed(attributesField + timesField +
+                  (entry.kind == EntryKind::device ? deviceField : 0)) {}
+
+    [[nodiscard]] SystemUse fit() const {
+        SystemUse use{m_fixed, 0};
+        if (!tryFit(use, false)) {
+            use = {m_fixed, 0};
+            tryFit(use, true);
+        }
+        use.inRecord = even(use.inRecord);
+        return use;
+    }
+
+private:
+    bool tryFit(SystemUse& use, bool continued) const {
+        if (continued) {
+            use.inRecord += continuationField;
+        }
+        const std::size_t name = m_entry.name.size();
+        if (use.inRecord + nameFieldHead + name <= m_space) {
+            use.inRecord += nameFieldHead + name;
+        } else {
+            if (!continued) {
+                return false;
+            }
+            use.continued = nameFieldHead + name - (m_space - use.inRecord - nameFieldHead);
+            use.inRecord = m_space;
+        }
+        return m_entry.kind != EntryKind::link || fitLink(use, continued);
+    }
+
+    bool fitLink(SystemUse& use, bool continued) const {
+        std::size_t field = linkFieldHead;
+        bool elsewhere = use.continued != 0;
+        const std::string_view target = m_entry.linkTarget;
+        for (std::size_t from = 0;;) {
+            const std::size_t slash = target.find('/', from);
+            const std::string_view part =
+                target.substr(from, slash == std::string_view::npos ? slash : slash - from);
+            const std::size_t component =
+                componentHead + (part == "." || part == ".." ? 0 : part.size());
+            if (!elsewhere) {
+                if (use.inRecord + field + component > m_space) {
+                    if (!continued) {
+                        return false;
+                    }
+                    elsewhere = true;
+                } else {
+                    field += component;
+                }
+            }
+            if (elsewhere) {
+                continueLink(use, field, component);
+            }
+            if (slash == std::string_view::npos || slash + 1 == target.size()) {
+                break;
+            }
+            from = slash + 1;
+        }
+        (elsewhere ? use.continued : use.inRecord) += field;
+        return true;
+    }
+
+    // A link target field holds at most 255 bytes; a longer target goes on in further fields,
+    // and a component too long for one field is split.
+    static void continueLink(SystemUse& use, std::size_t& field, std::size_t component) {
+        constexpr std::size_t fieldLimit = 255;
+        constexpr std::size_t componentLimit = 250;
+        if (field + component <= fieldLimit) {
+            field += component;
+        } else if (component <= componentLimit) {
+            use.continued += field;
+            field = linkFieldHead + component;
+        } else if (const std::size_t fits = fieldLimit - field - componentHead;
+                   component - componentLimit <= fits) {
+            use.continued += fieldLimit;
+            field = linkFieldHead + (component - fits);
+        } else {
+            use.continued += field + fieldLimit;
+            field = linkFieldHead + (component - componentLimit) + componentHead;
+        }
+    }
+
+    const Entry& m_entry;
+    std::size_t m_space;
+    std::size_t m_fixed;
+};
+
+bool isFolder(const Entry& entry) {
+    return entry.kind == EntryKind::folder;
+}
+
+// How many children of a folder hold each name while names are made unique.
+template <typename Name> class NameCounts {
+public:
+    template <typename Child> explicit NameCounts(const std::vector<Child>& children) {
+        for (const Child& child : children) {
+            ++m_counts[child.name];
+        }
+    }
+    [[nodiscard]] bool contains(const Name& name) const { return m_counts.contains(name); }
+    void rename(Name& name, const Name& newName) {
+        if (--m_counts[name] == 0) {
+            m_counts.erase(name);
+        }
+        name = newName;
+        ++m_counts[newName];
+    }
+
+private:
+    std::unordered_map<Name, std::size_t> m_counts;
+};
+
+template <typename Name>
+Name numbered(const Name& stem, int counter, int digits, const Name& tail) {
+    Name number(static_cast<std::size_t>(digits), '0');
+    for (auto at = number.rbegin(); at != number.rend(); ++at, counter /= 10) {
+        *at = static_cast<typename Name::value_type>('0' + counter % 10);
+    }
+    return stem + number + tail;
+}
+
+// Gives children [first, last] numbered names of `digits` digits that no child holds yet.
+// False when the numbers run out; the children renamed until then keep their new names, and the
+// next attempt starts from the first child's new name, as the writer's does.
+template <typename Child, typename Name, typename Split>
+bool numberRun(std::vector<Child>& children, std::size_t first, std::size_t last, int digits,
+               Split split, NameCounts<Name>& counts) {
+    const auto [stem, tail] = split(children[first], digits);
+    int limit = 1;
+    for (int d = 0; d < digits; ++d) {
+        limit *= 10;
+    }
+    int counter = 0;
+    for (std::size_t k = first; k <= last; ++k) {
+        Name candidate;
+        do {
+            candidate = numbered(stem, counter, digits, tail);
+            if (++counter > limit) {
+                return false;
+            }
+        } while (counts.contains(candidate));
+        counts.rename(children[k].name, candidate);
+    }
+    return true;
+}
+
+// Makes the names of a sorted folder unique the way the writer does: each run of equal names is
+// renamed by putting a counter of the fewest digits that serves the whole run before the
+// extension, cutting the name to make room. Returns whether any name changed.
+template <typename Child, typename Name, typename Split>
+bool makeUnique(std::vector<Child>& children, Split split) {
+    NameCounts<Name> counts(children);
+    bool changed = false;
+    for (std::size_t first = 0; first < children.size(); ++first) {
+        std::size_t last = first;
+        while (last + 1 < children.size() && children[last + 1].name == children[first].name) {
+            ++last;
+        }
+        if (last == first) {
+            continue;
+        }
+        changed = true;
+        for (int digits = 1; digits <= mostMangleDigits; ++digits) {
+            if (numberRun(children, first, last, digits, split, counts)) {
+                break;
+            }
+        }
+        first = last;
+    }
+    return changed;
+}
+
+} // namespace
+
+FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
+                                  std::vector<FolderPlace>& subfolders) {
+    FolderSectors sectors;
+    sectors.directorySectors = layOutIso(entries, isRoot, sectors.isoPathTableBytes);
+    sectors.directorySectors +=
+        layOutJoliet(entries, place, subfolders, sectors.jolietPathTableBytes);
+    return sectors;
+}
+
+std::uint64_t ImageFolder::layOutIso(std::span<const Entry> entries, bool isRoot,
+                                     std::uint64_t& pathTableBytes) {
+    m_iso.clear();
+    for (const Entry& entry : entries) {
+        m_iso.push_back(
+            {isFolder(entry) ? isoFolderName(entry.name) : isoFileName(entry.name), &entry});
+    }
+    // Equal names keep the order of the names on disk, which decides who gets which number.
+    const auto byName = [](const IsoChild& a, const IsoChild& b) {
+        return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
+    };
+    std::sort(m_iso.begin(), m_iso.end(), byName);
+    const auto split = [](const IsoChild& child, int digits) {
+        const std::string& name = child.name;
+        const std::size_t dot = isFolder(*child.entry) ? std::string::npos : name.rfind('.');
+        if (dot == std::string::npos) {
+            const std::size_t keep = (isFolder(*child.entry) ? 8U : 12U) - digits;
+            return std::pair{name.substr(0, keep), std::string()};
+        }
+        const std::size_t keep = 8U - digits; // level 1 keeps room for a three-letter extension
+        return std::pair{name.substr(0, std::min(dot, keep)), name.substr(dot)};
+    };
+    if (makeUnique<IsoChild, std::string>(m_iso, split)) {
+        std::sort(m_iso.begin(), m_iso.end(), byName);
+    }
+
+    std::uint64_t length = 0;
+    addRecord(length, dotRecord + even(attributesField + timesField + (isRoot ? rootExtras : 0)));
+    addRecord(length, dotRecord + attributesField + timesField);
+    std::uint64_t continued = isRoot ? extensionReference : 0;
+    for (const IsoChild& child : m_iso) {
+        const bool folder = isFolder(*child.entry);
+        const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
+        const SystemUse use = SystemUseFit(*child.entry, head).fit();
+        addRecord(length, head + use.inRecord);
+        addContinuation(continued, use.continued);
+        if (folder) {
+            pathTableBytes += 8 + even(child.name.size());
+        }
+    }
+    return sectorsFor(length) + sectorsFor(continued);
+}
+
+std::uint64_t ImageFolder::layOutJoliet(std::span<const Entry> entries, FolderPlace place,
+                                        std::vector<FolderPlace>& subfolders,
+                                        std::uint64_t& pathTableBytes) {
+    m_joliet.clear();
+    subfolders.clear();
+    for (const Entry& entry : entries) {
+        const bool folder = isFolder(entry);
+        if (!folder && entry.kind != EntryKind::file) {
+            continue; // links and special files exist only in the Rock Ridge view
+        }
+        std::u16string name = folder ? jolietFolderName(entry.name) : jolietFileName(entry.name);
+        const auto path = static_cast<std::uint32_t>(place.jolietPath + 1 + 2 * name.size());
+        const bool held = place.inJoliet && path <= jolietPathLimit;
+        if (folder) {
+            subfolders.push_back({path, held});
+        }
+        if (held) {
+            m_joliet.push_back({std::move(name), &entry});
+        }
+    }
+    if (!place.inJoliet) {
+        return 0;
+    }
+    const auto byName = [](const JolietChild& a, const JolietChild& b) {
+        return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
+    };
+    std::sort(m_joliet.begin(), m_joliet.end(), byName);
+    const auto split = [](JolietChild& child, int digits) {
+        const std::u16string& name = child.name;
+        const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
+        const auto keepFrom = [&](std::size_t room) {
+            return std::min<std::size_t>(name.size(), room > 0 ? room : 0);
+        };
+        if (dot == std::u16string::npos) {
+            return std::pair{name.substr(0, keepFrom(65U - digits)), std::u16string()};
+        }
+        std::u16string extension = name.substr(dot + 1);
+        int room = 65 - static_cast<int>(extension.size()) - 1 - digits;
+        if (room <= 0) {
+            extension.resize(extension.size() + room - 1);
+            room = 66 - static_cast<int>(extension.size()) - 1 - digits;
+        }
+        std::u16string stem = name.substr(0, std::min<std::size_t>(dot, room));
+        return std::pair{stem, extension.empty() ? extension : u"." + extension};
+    };
+    if (makeUnique<JolietChild, std::u16string>(m_joliet, split)) {
+        std::sort(m_joliet.begin(), m_joliet.end(), byName);
+    }
+    std::uint64_t length = 2 * dotRecord;
+    for (const JolietChild& child : m_joliet) {
+        addRecord(length, even(recordHead + 2 * child.name.size()));
+        if (isFolder(*child.entry)) {
+            pathTableBytes += 8 + 2 * child.name.size();
+        }
+    }
+    return sectorsFor(length);
+}
+
+} // namespace brimline::image

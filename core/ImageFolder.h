@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimline::image {
+
+inline constexpr std::uint64_t sectorBytes = 2048;
+
+[[nodiscard]] constexpr std::uint64_t sectorsFor(std::uint64_t bytes) {
+    return (bytes + sectorBytes - 1) / sectorBytes;
+}
+
+enum class EntryKind : std::uint8_t { file, folder, link, device, special };
+
+// One entry of a folder as a walk lists it.
+struct Entry {
+    std::string_view name; // the bytes of the name
+    EntryKind kind = EntryKind::file;
+    std::string_view linkTarget; // for symbolic links
+};
+
+// Where a folder stands in the Joliet tree: the length its path counts there, and whether the
+// tree holds it at all (paths longer than the Joliet limit are left out, with what is below).
+struct FolderPlace {
+    std::uint32_t jolietPath = 1; // the root's
+    bool inJoliet = true;
+};
+
+// What one folder's listing adds to the disc: its directory sectors in both trees (with the
+// continuation sectors of long Rock Ridge fields), and the path table bytes of its subfolders.
+struct FolderSectors {
+    std::uint64_t directorySectors = 0;
+    std::uint64_t isoPathTableBytes = 0;
+    std::uint64_t jolietPathTableBytes = 0;
+};
+
+// Lays out the directory of one folder as an ISO 9660 level 1 writer with Rock Ridge and Joliet
+// does: names made unique among siblings, records sorted by name, no record crossing a sector.
+// Keeps its buffers between folders, so one instance serves a whole walk on one thread.
+class ImageFolder {
+public:
+    // The folder's sectors. `subfolders` receives the place of every folder entry, in the order
+    // of `entries`. The root of the disc is laid out with isRoot set.
+    FolderSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
+                         std::vector<FolderPlace>& subfolders);
+
+private:
+    struct IsoChild {
+        std::string name;
+        const Entry* entry;
+    };
+    struct JolietChild {
+        std::u16string name;
+        const Entry* entry;
+    };
+
+    std::uint64_t layOutIso(std::span<const Entry> entries, bool isRoot,
+                            std::uint64_t& pathTableBytes);
+    std::uint64_t layOutJoliet(std::span<const Entry> entries, FolderPlace place,
+                               std::vector<FolderPlace>& subfolders, std::uint64_t& pathTableBytes);
+
+    std::vector<IsoChild> m_iso;
+    std::vector<JolietChild> m_joliet;
+};
+
+} // namespace brimline::image

@@ -1,0 +1,240 @@
+#include "ImageOfTree.h"
+#include "TempTree.h"
+#include "core/ImageNames.h"
+#include "tests/support/NamedCases.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace brimline {
+namespace {
+
+using testing::CaseName;
+using testing::imageOfTree;
+using testing::PrintTo;
+using testing::xorrisoSectors;
+
+// --- Names as the written disc shows them (read back from images that xorriso wrote) ---
+
+struct NameCase {
+    const char* name;
+    const char* entry;
+    bool folder;
+    const char* isoName;
+};
+
+const NameCase nameCases[] = {
+    {"DotsBeforeTheExtension", "a.b.c.d", false, "A_B_C.D"},
+    {"FolderKeepsAnExtension", "dir.with.dots", true, "DIR_WITH.DOT"},
+    {"SpaceAndLongBase", "hello world.txt", false, "HELLO_WO.TXT"},
+    {"LastExtensionOnly", "longfilename_abcdefgh.tar.gz", false, "LONGFILE.GZ"},
+    {"NoExtensionKeepsTheDot", "noext", false, "NOEXT."},
+    {"HiddenFileDotIsNoExtension", ".hidden", false, "_HIDDEN."},
+    {"JapaneseCharactersEachOneUnderscore", "日本語.txt", false, "___.TXT"},
+    {"PlainFolder", "Mixed", true, "MIXED"},
+    {"HiddenFolderIsNoExtension", ".config", true, "_CONFIG"},
+    {"LeadingDotBeforeAShortExtension", ".ab", true, ".AB"},
+    {"HiddenFileWithShortExtension", ".a_f", false, ".A_F"},
+    {"FolderWithTrailingDot", "name.", true, "NAME"},
+    {"FolderWithDoubleDot", "..x", true, "_.X"},
+};
+
+class IsoNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(IsoNameTest, MatchesTheWrittenDisc) {
+    const NameCase& row = GetParam();
+    EXPECT_EQ(row.folder ? image::isoFolderName(row.entry) : image::isoFileName(row.entry),
+              row.isoName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, IsoNameTest, ::testing::ValuesIn(nameCases), CaseName());
+
+TEST(JolietNameTest, KeepsSixtyFourCharactersAndAShortExtension) {
+    const std::string base(70, 'n');
+    EXPECT_EQ(image::jolietFileName(base + ".txt"), std::u16string(61, u'n') + u".txt");
+    EXPECT_EQ(image::jolietFolderName(base + ".txt"), std::u16string(64, u'n'));
+    EXPECT_EQ(image::jolietFileName("日本語.txt"), u"日本語.txt");
+    EXPECT_EQ(image::jolietFileName("a:b*c?.txt"), u"a_b_c_.txt");
+}
+
+// --- Whole trees against the size xorriso gives for the same disc ---
+
+using TopFolders = std::vector<std::pair<std::string, std::string>>;
+
+struct ImageCase {
+    const char* name;
+    void (*build)(TempTree&);
+};
+
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) {
+        out += piece;
+    }
+    return out;
+}
+
+const ImageCase imageCases[] = {
+    {"EmptyFolder",
+     [](TempTree&) {
+     }},
+    {"ManyEntriesInOneFolder", // directory records spread over many sectors, never across one
+     [](TempTree& tree) {
+         for (int i = 0; i < 3000; ++i) {
+             tree.file("file_" + std::to_string(i) +
+                           std::string(static_cast<std::size_t>(i % 41), 'x') + ".dat",
+                       static_cast<std::uint64_t>(i * 7 % 5000));
+         }
+     }},
+    {"LongAndJapaneseNames", // Joliet keeps 64 characters, Rock Ridge names continue elsewhere
+     [](TempTree& tree) {
+         for (int i = 0; i < 60; ++i) {
+             tree.file(repeated("長い名前の日本語ファイル", 1 + i % 6) + std::to_string(i) + ".txt",
+                       10);
+             tree.file(
+                 ("n" + std::to_string(i) + "_" + std::string(250, 'a')).substr(0, 60 + i * 3), 1);
+             tree.folder("dir_" + repeated("フォルダ", 1 + i % 20) + std::to_string(i));
+         }
+     }},
+    {"ShortNameClashes", // hundreds of names that share one 8.3 name get numbers
+     [](TempTree& tree) {
+         for (int i = 0; i < 250; ++i) {
+             tree.file("longname_common_" + std::to_string(i) + ".txt", 100);
+         }
+         for (int i = 0; i < 30; ++i) {
+             tree.folder("subfolder_name_" + std::to_string(i));
+         }
+         for (int i = 0; i < 20; ++i) {
+             tree.file("case" + std::to_string(i) + ".TXT", 0);
+             tree.file("CASE" + std::to_string(i) + ".txt", 0);
+         }
+     }},
+    {"MoreThanEightLevels",
+     [](TempTree& tree) {
+         std::string path = "deep";
+         for (int i = 0; i < 14; ++i) {
+             path += "/level" + std::to_string(i);
+             tree.folder(path);
+             tree.file(path + "/file.txt", 3000);
+         }
+     }},
+    {"PathsTooLongForJoliet", // left out of the Joliet tree, kept in the others
+     [](TempTree& tree) {
+         std::string path = "j";
+         for (int i = 0; i < 12; ++i) {
+             path += "/" + std::string(30, 'j') + std::to_string(i);
+             tree.folder(path);
+             tree.file(path + "/f" + std::string(40, 'k') + ".txt", 5);
+         }
+     }},
+    {"EmptyFiles",
+     [](TempTree& tree) {
+         for (int i = 0; i < 100; ++i) {
+             tree.file("e" + std::to_string(i), 0);
+         }
+     }},
+    {"SymbolicLinks", // targets of every length, split over continuation fields
+     [](TempTree& tree) {
+         tree.symlink("target", "short");
+         tree.symlink("../a/b/./c/" + std::string(100, 'x'), "medium");
+         std::string longTarget;
+         for (int i = 0; i < 20; ++i) {
+             longTarget += (i > 0 ? "/comp" : "comp") + std::to_string(i) + std::string(20, 'y');
+         }
+         tree.symlink(longTarget, "long");
+         tree.symlink(std::string(255, 'z') + "/" + std::string(252, 'w'), "hugeComponents");
+         tree.symlink("/abs/path/", "absolute");
+         tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
+     }},
+    {"FifosAndSockets", // only in the Rock Ridge view
+     [](TempTree& tree) {
+         for (int i = 0; i < 10; ++i) {
+             tree.folder("z" + std::to_string(i));
+         }
+         tree.fifo("fifo");
+         tree.socket("socket");
+     }},
+    {"HardLinksStoredOnce",
+     [](TempTree& tree) {
+         tree.file("orig", 10000);
+         tree.folder("sub");
+         for (int i = 0; i < 5; ++i) {
+             tree.hardLink("orig", "sub/link" + std::to_string(i));
+         }
+     }},
+    {"FileLargerThanTwoGigabytes",
+     [](TempTree& tree) {
+         tree.file("huge.bin", (std::uint64_t{1} << 31) + 12345);
+     }},
+    {"PathTablesOverSeveralSectors",
+     [](TempTree& tree) {
+         for (int i = 0; i < 400; ++i) {
+             tree.folder("folder_with_a_rather_long_name_" + std::to_string(1000 + i));
+         }
+     }},
+    {"ContinuationAreasOverSeveralSectors", // 28 names of 250 bytes fill two sectors exactly
+     [](TempTree& tree) {
+         for (int i = 0; i < 10; ++i) {
+             tree.folder("zz" + std::to_string(i));
+         }
+         for (int i = 100; i < 128; ++i) {
+             tree.file(std::to_string(i) + std::string(247, 'a'), 0);
+         }
+     }},
+    {"MixedNamesOfEveryKind", // a fixed pseudo-random mix: what one rule alone would miss
+     [](TempTree& tree) {
+         const std::vector<std::string> pieces{"a", "B",    "9",  "_", "-", " ",    ".",
+                                               "~", "日本", "ｶﾅ", "é", "😀", "\xff", "x.y"};
+         const std::vector<std::string> endings{"",  ".txt",  ".TXT",        ".tar.gz",
+                                                ".", ".jpeg", ".verylongext"};
+         std::uint32_t state = 12345;
+         const auto next = [&](std::uint32_t below) {
+             state = state * 1103515245U + 12345U;
+             return (state >> 16U) % below;
+         };
+         for (int i = 0; i < 400; ++i) {
+             std::string name = next(4) == 0 ? "." : "";
+             const std::uint32_t length = 1 + next(next(2) == 0 ? 8 : 40);
+             for (std::uint32_t c = 0; c < length; ++c) {
+                 name += pieces[next(static_cast<std::uint32_t>(pieces.size()))];
+             }
+             name += endings[next(static_cast<std::uint32_t>(endings.size()))];
+             name = name.substr(0, 200);
+             const std::string folder = i % 3 == 0 ? "" : "sub" + std::to_string(i % 3) + "/";
+             if (folder.empty() && next(5) == 0) {
+                 tree.folder(name + std::to_string(i));
+             } else {
+                 tree.folder(folder.empty() ? "." : folder);
+                 tree.file(folder + name + std::to_string(i), next(3000));
+             }
+         }
+     }},
+};
+
+class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
+
+TEST_P(DiscImageTest, LayoutMatchesXorriso) {
+    TempTree tree;
+    GetParam().build(tree);
+    const TopFolders top{{"Top", tree.root()}};
+    EXPECT_EQ(imageOfTree(top), xorrisoSectors(top));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, DiscImageTest, ::testing::ValuesIn(imageCases), CaseName());
+
+TEST(DiscImageTest, SeveralTopFoldersShareOneRootAndTheirHardLinks) {
+    TempTree first;
+    TempTree second;
+    first.file("shared", 50000);
+    ASSERT_EQ(::link(first.path("shared").c_str(), second.path("again").c_str()), 0);
+    second.folder("写真/2026");
+    const TopFolders top{{"Photographs2026a", first.root()},
+                         {"Photographs2026b", second.root()},
+                         {"写真", second.path("写真")}};
+    EXPECT_EQ(imageOfTree(top), xorrisoSectors(top));
+}
+
+} // namespace
+} // namespace brimline
