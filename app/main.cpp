@@ -1,4 +1,7 @@
+#include "app/CommandLine.h"
+#include "app/SessionPlatform.h"
 #include "core/Texts.h"
+#include "window/FixedSizeKeeper.h"
 #include "window/Form1.h"
 #include "window/MountTable.h"
 #include "window/QtText.h"
@@ -7,25 +10,32 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-
-bool isSet(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
+    if (const std::optional<int> status = brimline::answerCommandLine(argc, argv)) {
+        return *status;
+    }
     // Without a display Qt would stop with a message about platform plugins; this says what
     // is actually missing.
-    if (!isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY") && !isSet("QT_QPA_PLATFORM")) {
+    const brimline::EnvironmentLookup environment = [](const char* name) {
+        return std::getenv(name);
+    };
+    if (!brimline::offersDisplay(environment)) {
         std::fprintf(stderr, "%s\n", brimline::texts::noDisplayMessage.data());
         return EXIT_FAILURE;
     }
+    if (const auto platform = brimline::preferredPlatform(environment)) {
+        qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(brimline::toQString(brimline::texts::applicationName));
+    // Ties the window to its menu entry, on X11 and Wayland alike.
+    QGuiApplication::setDesktopFileName(QStringLiteral(BRIMLINE_APP_ID));
     brimline::Form1 window(std::make_shared<brimline::MountTable>());
     window.show();
+    // Only a Wayland compositor insists on a size the window cannot take; an X11 window
+    // manager reads the fixed size and offers no maximize.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        new brimline::FixedSizeKeeper(window);
+    }
     return QApplication::exec();
 }

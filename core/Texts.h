@@ -51,6 +51,14 @@ inline constexpr std::string_view noDisplayMessage =
     "brimline: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start Brimline "
     "from a desktop session.";
 
+// Said on the terminal by the command line: what the program is, and its name and version.
+inline constexpr std::string_view commandLineSummary =
+    "Shows how much room is left on a CD-R for up to three folders.";
+inline constexpr std::string_view helpOptionText = "Print this usage and exit.";
+inline constexpr std::string_view versionOptionText = "Print the name and version and exit.";
+inline constexpr std::string_view unexpectedArgument = "unexpected argument";
+inline constexpr std::string_view versionLine = "Brimline 1.06";
+
 // The about box: the copyright line, an empty line, the home page.
 inline constexpr std::string_view aboutCopyright = "© 2026 The Brimline authors";
 inline constexpr std::string_view aboutHomePage = "https://brimline.example/";

@@ -1,29 +1,43 @@
 #include "window/Artwork.h"
 
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 namespace brimline {
 
+namespace {
+
+const QString iconDrawing = QStringLiteral(":/brimline/icons/brimline.svg");
+
+// Draws the icon from its scalable drawing at every size a window system asks for.
+class ScalableIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode /*mode*/,
+               QIcon::State /*state*/) override {
+        QSvgRenderer(iconDrawing).render(painter, rect);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode /*mode*/, QIcon::State /*state*/) override {
+        return QPixmap::fromImage(Artwork::iconImage(size));
+    }
+
+    QIconEngine* clone() const override { return new ScalableIconEngine; }
+};
+
+} // namespace
+
 QIcon Artwork::windowIcon() {
-    QPixmap icon(32, 32);
-    icon.fill(Qt::transparent);
-    QPainter painter(&icon);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(90, 90, 110), 1));
-    painter.setBrush(QColor(214, 220, 232));
-    painter.drawEllipse(QRectF(1.5, 1.5, 29, 29));
-    painter.setBrush(QColor(255, 255, 255));
-    painter.drawEllipse(QRectF(12.5, 12.5, 7, 7));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(Qt::NoPen);
-    painter.fillRect(QRect(3, 23, 18, 6), QColor(0, 200, 0));
-    painter.fillRect(QRect(21, 23, 4, 6), QColor(255, 220, 0));
-    painter.fillRect(QRect(25, 23, 4, 6), QColor(230, 0, 0));
-    painter.setPen(QColor(40, 40, 40));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(2, 22, 27, 7));
-    return QIcon(icon);
+    return QIcon(new ScalableIconEngine);
+}
+
+QImage Artwork::iconImage(QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(iconDrawing).render(&painter, QRectF(QPointF(0, 0), size));
+    return image;
 }
 
 QPixmap Artwork::dragHandle() {
