@@ -16,12 +16,16 @@ bool startsWithWord(const QString& line, const QString& prefix) {
 
 } // namespace
 
-HelperProcess::HelperProcess(const QString& program, const QStringList& arguments) {
+HelperProcess::HelperProcess(const QString& program, const QStringList& arguments,
+                             const QProcessEnvironment& session) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeFolder.path());
     environment.insert(QStringLiteral("LSAN_OPTIONS"),
                        QStringLiteral("suppressions=" BRIMLINE_LSAN_SUPPRESSIONS));
+    for (const QString& name : session.keys()) {
+        environment.insert(name, session.value(name));
+    }
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(program, arguments);

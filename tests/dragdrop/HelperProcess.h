@@ -15,7 +15,9 @@ class HelperProcess {
 public:
     static constexpr int waitMs = 10'000;
 
-    HelperProcess(const QString& program, const QStringList& arguments);
+    // `session` overrides the helper's environment, for instance to make it a Wayland client.
+    HelperProcess(const QString& program, const QStringList& arguments,
+                  const QProcessEnvironment& session = {});
     ~HelperProcess();
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;

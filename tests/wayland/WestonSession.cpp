@@ -1,0 +1,127 @@
+#include "tests/wayland/WestonSession.h"
+
+#include "tests/support/Polling.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QPixmap>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace brimline {
+
+namespace {
+
+const QString socketName = QStringLiteral("brimline-test");
+const QColor labelYellow(255, 255, 192);
+// Inside Brimline's client area, where the first slot's folder label starts to be yellow.
+constexpr QPoint firstLabelInside(17, 89);
+
+} // namespace
+
+WestonSession::WestonSession() {
+    QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+WestonSession::~WestonSession() {
+    if (m_weston.state() != QProcess::NotRunning) {
+        m_weston.terminate();
+        if (!m_weston.waitForFinished(5000)) {
+            m_weston.kill();
+            m_weston.waitForFinished(5000);
+        }
+    }
+}
+
+QString WestonSession::missingPart() {
+    if (QStandardPaths::findExecutable(QStringLiteral("weston")).isEmpty()) {
+        return QStringLiteral("weston is not installed: no Wayland compositor to test under");
+    }
+    const QString plugins = QLibraryInfo::path(QLibraryInfo::PluginsPath);
+    if (!QFile::exists(plugins + QStringLiteral("/platforms/libqwayland-generic.so"))) {
+        return QStringLiteral("Qt's Wayland platform (qt6-wayland) is not installed");
+    }
+    return {};
+}
+
+bool WestonSession::start() {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_weston.setProcessEnvironment(environment);
+    m_weston.setProcessChannelMode(QProcess::MergedChannels);
+    m_weston.start(QStringLiteral("weston"),
+                   {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--no-config"),
+                    QStringLiteral("--width=%1").arg(outputWidth),
+                    QStringLiteral("--height=%1").arg(outputHeight),
+                    QStringLiteral("--socket=") + socketName, QStringLiteral("--idle-time=0")});
+    const QString socket = m_runtime.filePath(socketName);
+    // The desktop shell has drawn once the panel's far corner is no longer black.
+    return m_weston.waitForStarted(10000) &&
+           testing::waitFor([&] { return QFile::exists(socket); }, 20000) &&
+           testing::waitFor(
+               [] { return grab().pixelColor(outputWidth - 1, 0) != QColor(Qt::black); }, 20000);
+}
+
+QString WestonSession::log() {
+    return QString::fromLocal8Bit(m_weston.readAll());
+}
+
+QProcessEnvironment WestonSession::clientEnvironment() const {
+    QProcessEnvironment environment;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    environment.insert(QStringLiteral("WAYLAND_DISPLAY"), socketName);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    return environment;
+}
+
+QImage WestonSession::grab() {
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, 0, 0, outputWidth, outputHeight)
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+std::optional<QPoint> WestonSession::findBrimline(const QImage& screen) {
+    for (int y = panelHeight; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            if (screen.pixelColor(x, y) == labelYellow) {
+                return QPoint(x, y) - firstLabelInside;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QRect WestonSession::frameAround(QPoint client, QSize size) {
+    return {client - QPoint(frameBorder, titleBarHeight),
+            size + QSize(2 * frameBorder, titleBarHeight + frameBorder)};
+}
+
+bool WestonSession::parkPointer() {
+    return xdotool(
+        {QStringLiteral("mousemove"), QStringLiteral("2"), QString::number(outputHeight - 2)});
+}
+
+bool WestonSession::click(QPoint at) {
+    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                    QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
+                    QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3")}) &&
+           parkPointer();
+}
+
+void WestonTest::SetUp() {
+    if (const QString missing = WestonSession::missingPart(); !missing.isEmpty()) {
+        GTEST_SKIP() << missing.toStdString();
+    }
+    ASSERT_TRUE(m_weston.start()) << "weston did not start:\n" << m_weston.log().toStdString();
+    ASSERT_TRUE(WestonSession::parkPointer());
+}
+
+bool WestonSession::xdotool(const QStringList& arguments) {
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+} // namespace brimline
