@@ -1,5 +1,5 @@
-// Brimline's drag-out between two native Wayland clients of weston: its window's drag handle
-// as the source, a drop target in another program that takes file lists.
+// Drags between native Wayland clients of weston: Brimline's drag handle to a drop target in
+// another program, and a file manager's folder onto Brimline's folder label.
 
 #include "tests/dragdrop/HelperProcess.h"
 #include "tests/dragdrop/PointerDriver.h"
@@ -15,9 +15,10 @@ namespace {
 
 using testing::waitFor;
 
-// The frame of the first window that differs between two screens, outside `known` and the
-// panel.
-std::optional<QRect> newWindow(const QImage& before, const QImage& after, const QRect& known) {
+constexpr QSize brimlineClientSize(382, 454);
+
+// Where the pixels differ between two screens, below the panel and outside `known`.
+QRect changedArea(const QImage& before, const QImage& after, const QRect& known) {
     QRect changed;
     for (int y = WestonSession::panelHeight; y < before.height(); ++y) {
         for (int x = 0; x < before.width(); ++x) {
@@ -26,9 +27,11 @@ std::optional<QRect> newWindow(const QImage& before, const QImage& after, const 
             }
         }
     }
-    return changed.isEmpty() ? std::nullopt : std::optional<QRect>(changed);
+    return changed;
 }
 
+// A Wayland client does not know where its window stands, so the helpers' points are
+// relative to their windows; the windows are found on the screen.
 class WaylandDragTest : public WestonTest {
 protected:
     void SetUp() override {
@@ -41,44 +44,87 @@ protected:
         ASSERT_TRUE(QDir(m_root.path()).mkdir(QStringLiteral("music")));
     }
 
+    [[nodiscard]] QString folder(const QString& name) const { return m_root.filePath(name); }
+
+    HelperProcess helper(const QString& program, const QStringList& arguments) {
+        return {program, QStringList{"--at", "0,0"} + arguments, m_weston.clientEnvironment()};
+    }
+
+    // The client area of the Brimline window on the screen; the frame it takes is known from
+    // then on.
+    std::optional<QPoint> findBrimline() {
+        std::optional<QPoint> client;
+        waitFor(
+            [&] {
+                return (client = WestonSession::findBrimline(m_screen = WestonSession::grab()));
+            },
+            30000);
+        if (client) {
+            m_known = WestonSession::frameAround(*client, brimlineClientSize);
+        }
+        return client;
+    }
+
+    // The client area of the window that has appeared since, once it has stopped changing.
+    std::optional<QPoint> findNewWindow() {
+        QRect previous;
+        QRect frame;
+        const bool steady = waitFor(
+            [&] {
+                previous = frame;
+                frame = changedArea(m_screen, WestonSession::grab(), m_known);
+                return !frame.isEmpty() && frame == previous;
+            },
+            30000);
+        if (!steady || frame.intersects(m_known)) {
+            return std::nullopt;
+        }
+        return frame.topLeft() + QPoint(WestonSession::frameBorder, WestonSession::titleBarHeight);
+    }
+
     QTemporaryDir m_root;
+    QImage m_screen;
+    QRect m_known;
 };
 
 TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
-    const QString photos = m_root.filePath(QStringLiteral("写真 2024"));
-    const QString music = m_root.filePath(QStringLiteral("music"));
-    HelperProcess source(QStringLiteral(BRIMLINE_DRAG_SOURCE),
-                         {"--at", "0,0", "--slot", "1:" + photos, "--slot", "0:" + music},
-                         m_weston.clientEnvironment());
-    // A Wayland client does not know where its window stands: the helpers' points are
-    // relative to their windows, which are found on the screen.
+    HelperProcess source =
+        helper(QStringLiteral(BRIMLINE_DRAG_SOURCE),
+               {"--slot", "1:" + folder("写真 2024"), "--slot", "0:" + folder("music")});
     const QPoint handle = source.readyPoint();
-    std::optional<QPoint> sourceClient;
-    QImage withSource;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            return (sourceClient = WestonSession::findBrimline(withSource = WestonSession::grab()));
-        },
-        30000));
-    const QRect sourceFrame = WestonSession::frameAround(*sourceClient, QSize(382, 454));
-
-    HelperProcess target(QStringLiteral(BRIMLINE_DROP_TARGET), {"--at", "0,0"},
-                         m_weston.clientEnvironment());
+    const std::optional<QPoint> sourceClient = findBrimline();
+    ASSERT_TRUE(sourceClient) << "Brimline's window did not show";
+    HelperProcess target = helper(QStringLiteral(BRIMLINE_DROP_TARGET), {});
     const QPoint drop = target.readyPoint();
-    std::optional<QRect> targetFrame;
-    ASSERT_TRUE(waitFor(
-        [&] { return (targetFrame = newWindow(withSource, WestonSession::grab(), sourceFrame)); },
-        30000));
-    ASSERT_FALSE(targetFrame->intersects(sourceFrame)) << "weston put the windows on each other";
-    const QPoint targetClient =
-        targetFrame->topLeft() + QPoint(WestonSession::frameBorder, WestonSession::titleBarHeight);
+    const std::optional<QPoint> targetClient = findNewWindow();
+    ASSERT_TRUE(targetClient) << "the drop target's window was not found apart from Brimline's";
 
-    ASSERT_TRUE(PointerDriver::drag(*sourceClient + handle, source, targetClient + drop, target))
+    ASSERT_TRUE(PointerDriver::drag(*sourceClient + handle, source, *targetClient + drop, target))
         << "the pointer could not carry the drag to the target";
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
-    EXPECT_EQ(target.linesAfter(QStringLiteral("uri")),
-              QStringList{QString::fromLatin1(QUrl::fromLocalFile(photos).toEncoded())});
+    EXPECT_EQ(
+        target.linesAfter(QStringLiteral("uri")),
+        QStringList{QString::fromLatin1(QUrl::fromLocalFile(folder("写真 2024")).toEncoded())});
     EXPECT_EQ(target.linesAfter(QStringLiteral("offered")), QStringList{"copy"});
+    EXPECT_TRUE(target.finish());
+    EXPECT_TRUE(source.finish());
+}
+
+TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
+    HelperProcess target = helper(QStringLiteral(BRIMLINE_LABEL_TARGET), {});
+    const QPoint drop = target.readyPoint();
+    const std::optional<QPoint> targetClient = findBrimline();
+    ASSERT_TRUE(targetClient) << "Brimline's window did not show";
+    HelperProcess source =
+        helper(QStringLiteral(BRIMLINE_DRAG_SOURCE), {"--url", folder("写真 2024")});
+    const QPoint press = source.readyPoint();
+    const std::optional<QPoint> sourceClient = findNewWindow();
+    ASSERT_TRUE(sourceClient) << "the drag source's window was not found apart from Brimline's";
+
+    ASSERT_TRUE(PointerDriver::drag(*sourceClient + press, source, *targetClient + drop, target))
+        << "the pointer could not carry the drag to the target";
+    EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
+    EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());
     EXPECT_TRUE(target.finish());
     EXPECT_TRUE(source.finish());
 }
