@@ -65,8 +65,8 @@ protected:
         return client;
     }
 
-    // The client area of the window that has appeared since, once it has stopped changing.
-    std::optional<QPoint> findNewWindow() {
+    // The frame of the window that has appeared since, once it has stopped changing.
+    std::optional<QRect> findNewWindow() {
         QRect previous;
         QRect frame;
         const bool steady = waitFor(
@@ -76,10 +76,20 @@ protected:
                 return !frame.isEmpty() && frame == previous;
             },
             30000);
-        if (!steady || frame.intersects(m_known)) {
-            return std::nullopt;
-        }
+        return steady ? std::optional<QRect>(frame) : std::nullopt;
+    }
+
+    static QPoint clientOf(const QRect& frame) {
         return frame.topLeft() + QPoint(WestonSession::frameBorder, WestonSession::titleBarHeight);
+    }
+
+    [[nodiscard]] std::string apart(const QRect& frame) const {
+        const auto text = [](const QRect& r) {
+            return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                   std::to_string(r.width()) + "x" + std::to_string(r.height());
+        };
+        return "weston put the new window (" + text(frame) + ") on Brimline's (" + text(m_known) +
+               ")";
     }
 
     QTemporaryDir m_root;
@@ -96,10 +106,12 @@ TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
     ASSERT_TRUE(sourceClient) << "Brimline's window did not show";
     HelperProcess target = helper(QStringLiteral(BRIMLINE_DROP_TARGET), {});
     const QPoint drop = target.readyPoint();
-    const std::optional<QPoint> targetClient = findNewWindow();
-    ASSERT_TRUE(targetClient) << "the drop target's window was not found apart from Brimline's";
+    const std::optional<QRect> targetFrame = findNewWindow();
+    ASSERT_TRUE(targetFrame) << "the drop target's window did not show";
+    ASSERT_FALSE(targetFrame->intersects(m_known)) << apart(*targetFrame);
 
-    ASSERT_TRUE(PointerDriver::drag(*sourceClient + handle, source, *targetClient + drop, target))
+    ASSERT_TRUE(
+        PointerDriver::drag(*sourceClient + handle, source, clientOf(*targetFrame) + drop, target))
         << "the pointer could not carry the drag to the target";
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(
@@ -118,10 +130,12 @@ TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE), {"--url", folder("写真 2024")});
     const QPoint press = source.readyPoint();
-    const std::optional<QPoint> sourceClient = findNewWindow();
-    ASSERT_TRUE(sourceClient) << "the drag source's window was not found apart from Brimline's";
+    const std::optional<QRect> sourceFrame = findNewWindow();
+    ASSERT_TRUE(sourceFrame) << "the drag source's window did not show";
+    ASSERT_FALSE(sourceFrame->intersects(m_known)) << apart(*sourceFrame);
 
-    ASSERT_TRUE(PointerDriver::drag(*sourceClient + press, source, *targetClient + drop, target))
+    ASSERT_TRUE(
+        PointerDriver::drag(clientOf(*sourceFrame) + press, source, *targetClient + drop, target))
         << "the pointer could not carry the drag to the target";
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
     EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());
