@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "core/Texts.h"
-#include "window/QtText.h"
+#include "window/controls/QtText.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 #include "app/SessionPlatform.h"
 #include "core/Texts.h"
-#include "window/FixedSizeKeeper.h"
-#include "window/Form1.h"
-#include "window/MountTable.h"
-#include "window/QtText.h"
+#include "platform/MountTable.h"
+#include "window/controls/QtText.h"
+#include "window/form/FixedSizeKeeper.h"
+#include "window/form/Form1.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -4,9 +4,10 @@
 // of one stat, the floor under the walker's cost per file. The trees come from bench-trees, in
 // the folder named by BRIMLINE_BENCH_TREES.
 #include "core/CapacityTarget.h"
-#include "core/FolderWalker.h"
 #include "core/GaugeRenderer.h"
 #include "core/MeasuringCycle.h"
+#include "core/WalkerSizeProvider.h"
+#include "core/walk/FolderWalker.h"
 
 #include <array>
 #include <benchmark/benchmark.h>
@@ -71,7 +72,8 @@ void measuringCycle(benchmark::State& state) {
     BlankSurface strip;
     GaugeRenderer gauge(bar, strip);
     gauge.prepare();
-    MeasuringCycle cycle(host, target, gauge, [] { return std::make_unique<FolderWalker>(); });
+    MeasuringCycle cycle(host, target, gauge,
+                         [] { return std::make_unique<WalkerSizeProvider>(); });
     for (auto _ : state) {
         cycle.runOnce();
     }
@@ -89,11 +91,11 @@ void walk(benchmark::State& state, const char* tree, std::uint64_t stopAtBytes, 
 }
 
 void walk200k(benchmark::State& state) {
-    walk(state, "tree200k", FolderSizeProvider::noStop, static_cast<int>(state.range(0)));
+    walk(state, "tree200k", FolderWalker::noStop, static_cast<int>(state.range(0)));
 }
 
 void sparseFullWalk(benchmark::State& state) {
-    walk(state, "sparse5g", FolderSizeProvider::noStop);
+    walk(state, "sparse5g", FolderWalker::noStop);
 }
 
 // The bound that the cycle passes in byte mode: the smallest total it cannot show.

@@ -5,8 +5,8 @@
 //   folder-size [--threads=N] FOLDER...
 //
 // --threads sets how many threads walk each tree (the walker's own choice without it).
-#include "core/Failure.h"
-#include "core/FolderWalker.h"
+#include "core/walk/FolderWalker.h"
+#include "core/walk/WalkFailure.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     for (int i = first; i < argc; ++i) {
         try {
             std::printf("%llu\n", static_cast<unsigned long long>(walker.totalBytes(argv[i])));
-        } catch (const brimline::Failure& failure) {
+        } catch (const brimline::WalkFailure& failure) {
             std::fprintf(stderr, "folder-size: %s\n", failure.what());
             return 1;
         }

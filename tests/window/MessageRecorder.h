@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/MessageBox.h"
+#include "window/controls/MessageBox.h"
 
 #include <QString>
 #include <QStringList>

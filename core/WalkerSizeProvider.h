@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/FolderSizeProvider.h"
+#include "core/walk/FolderWalker.h"
+
+namespace brimline {
+
+// The folder walker as the measuring cycle's provider: its exact totals as the cycle's sizes
+// and a tree it cannot measure as the cycle's Failure.
+class WalkerSizeProvider : public FolderSizeProvider {
+public:
+    explicit WalkerSizeProvider(FolderWalker walker = FolderWalker());
+
+    [[nodiscard]] double sizeOfFolder(const std::string& folder,
+                                      std::uint64_t stopAtBytes = noStop) override;
+
+private:
+    FolderWalker m_walker;
+};
+
+} // namespace brimline

@@ -1,0 +1,84 @@
+#include "core/walk/FolderWalker.h"
+
+#include "core/walk/WalkCalls.h"
+#include "core/walk/WalkControl.h"
+#include "core/walk/WalkCrew.h"
+#include "core/walk/WalkFailure.h"
+
+#include <algorithm>
+#include <dirent.h>
+#include <sys/resource.h>
+
+namespace brimline {
+
+namespace {
+
+// Two threads keep both cores of a small machine busy on a warm cache; eight keep enough folder
+// reads waiting on the disk at once to walk a cold one two and a half times as fast as one.
+constexpr int defaultThreadCount = 8;
+// Deeper levels than this are closed and opened again on the way back up.
+constexpr std::size_t mostDescriptorsEach = 64;
+// A worker opens up to two descriptors beyond its budget while it enters a folder.
+constexpr std::size_t descriptorsInPassing = 2;
+constexpr std::size_t fewestDescriptorsEach = 4;
+
+struct CrewPlan {
+    std::size_t workers;
+    std::size_t descriptorsEach;
+};
+
+std::size_t openDescriptorCount() {
+    try {
+        WalkDescriptor folder = walk::openRootFolder("/proc/self/fd");
+        char entries[4096];
+        std::size_t count = 0;
+        while (const std::size_t length =
+                   walk::readEntries(folder.get(), entries, sizeof entries)) {
+            for (std::size_t at = 0; at < length;) {
+                const auto& entry = *reinterpret_cast<const dirent64*>(entries + at);
+                at += entry.d_reclen;
+                count += entry.d_name[0] != '.' ? 1 : 0;
+            }
+        }
+        return count;
+    } catch (const WalkFailure&) {
+        return 0;
+    }
+}
+
+// The walk takes at most half of the descriptors that the process has free, so that the rest
+// of the program keeps the other half; with few free, it walks with fewer threads.
+CrewPlan planCrew(std::size_t wanted) {
+    rlimit limit{};
+    const std::size_t soft = ::getrlimit(RLIMIT_NOFILE, &limit) != 0 ? 1024
+                             : limit.rlim_cur == RLIM_INFINITY       ? 1U << 20
+                                                                     : limit.rlim_cur;
+    const std::size_t open = openDescriptorCount();
+    const std::size_t spare = soft > open ? (soft - open) / 2 : 0;
+    std::size_t workers = std::max<std::size_t>(wanted, 1);
+    while (workers > 1 && spare / workers < fewestDescriptorsEach + descriptorsInPassing) {
+        --workers;
+    }
+    const std::size_t each =
+        spare / workers > descriptorsInPassing ? spare / workers - descriptorsInPassing : 0;
+    return {workers, std::clamp<std::size_t>(each, 2, mostDescriptorsEach)};
+}
+
+} // namespace
+
+FolderWalker::FolderWalker(int threadCount, std::size_t helpAfterEntries)
+    : m_threadCount(threadCount > 0 ? threadCount : defaultThreadCount),
+      m_helpAfterEntries(helpAfterEntries) {}
+
+std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t stopAtBytes) {
+    WalkDescriptor root = walk::openRootFolder(folder);
+    const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
+    WalkControl control(stopAtBytes);
+    WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
+    if (const auto failure = control.failure()) {
+        throw WalkFailure(*failure);
+    }
+    return control.totalBytes();
+}
+
+} // namespace brimline

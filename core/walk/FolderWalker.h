@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace brimline {
+
+// The Linux folder walker: the sum of st_size of every regular file below a folder.
+// Symbolic links are never followed, hard links count at every place, mount points are
+// crossed, entries that vanish mid-walk are skipped, and any folder that cannot be opened
+// or listed fails the whole measurement with WalkFailure. Each measurement walks the tree with a
+// small crew of threads that exists only while it runs; nothing is kept between measurements.
+class FolderWalker {
+public:
+    static constexpr std::uint64_t noStop = std::numeric_limits<std::uint64_t>::max();
+
+    // A tree with fewer entries than this is walked by the calling thread alone: it is done
+    // before helper threads could have started.
+    static constexpr std::size_t entriesBeforeHelpers = 1000;
+
+    // How many threads walk each tree (0 lets the walker choose), and after how many entries
+    // the calling thread starts the others.
+    explicit FolderWalker(int threadCount = 0, std::size_t helpAfterEntries = entriesBeforeHelpers);
+
+    // The exact total in bytes, or at least stopAtBytes when the walk stopped early. Throws
+    // WalkFailure when the tree cannot be measured.
+    [[nodiscard]] std::uint64_t totalBytes(const std::string& folder,
+                                           std::uint64_t stopAtBytes = noStop);
+
+private:
+    int m_threadCount;
+    std::size_t m_helpAfterEntries;
+};
+
+} // namespace brimline

@@ -1,0 +1,338 @@
+#include "core/walk/WalkWorker.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <utility>
+
+namespace brimline {
+
+namespace {
+
+constexpr std::size_t entriesCapacity = 64 * 1024;
+constexpr std::size_t noName = 0;
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+} // namespace
+
+WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
+    : m_control(control), m_budget(std::max<std::size_t>(descriptorBudget, 2)) {}
+
+void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
+    m_help = std::move(help);
+    callForHelp();
+    try {
+        bool busy = first.isOpen();
+        if (busy) {
+            walk(std::move(first));
+        }
+        for (;;) {
+            if (busy) {
+                m_control.leaveBusy();
+            }
+            if (!seekWork(crew)) {
+                break;
+            }
+            busy = true;
+            WalkDescriptor folder = walk::openSubfolder(m_takenParent.get(), m_takenName.data());
+            m_takenParent.reset();
+            if (folder.isOpen()) {
+                walk(std::move(folder));
+            }
+        }
+    } catch (const std::exception& error) {
+        m_control.fail(error.what());
+    }
+    clear();
+    m_takenParent.reset();
+}
+
+void WalkWorker::walk(WalkDescriptor folder) {
+    enter(std::move(folder), noName);
+    while (!m_frames.empty() && !m_control.stopped()) {
+        step();
+    }
+    clear();
+}
+
+void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt) {
+    const int descriptor = folder.get();
+    {
+        const std::lock_guard lock(m_mutex);
+        const std::size_t pendingMark = m_pending.size();
+        m_frames.push_back(
+            {std::move(folder), {}, nameAt, m_names.size(), pendingMark, pendingMark, pendingMark});
+        ++m_openFrames;
+        keepWithinBudget();
+    }
+    list(descriptor);
+    bool offered = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        Frame& frame = m_frames.back();
+        frame.listed = true;
+        offered = frame.hasPending();
+    }
+    if (offered) {
+        m_control.offerWork();
+    }
+}
+
+void WalkWorker::callForHelp() {
+    if (m_help.start && m_entriesSeen >= m_help.afterEntries) {
+        std::exchange(m_help.start, nullptr)();
+    }
+}
+
+void WalkWorker::list(int folder) {
+    if (!m_entries) {
+        m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
+    }
+    for (;;) {
+        const std::size_t length = walk::readEntries(folder, m_entries.get(), entriesCapacity);
+        if (length == 0) {
+            return;
+        }
+        std::uint64_t bytes = 0;
+        for (std::size_t at = 0; at < length; ++m_entriesSeen) {
+            const auto& entry = *reinterpret_cast<const dirent64*>(m_entries.get() + at);
+            at += entry.d_reclen;
+            bytes = saturatingAdd(bytes, sizeOf(folder, entry));
+        }
+        m_control.addBytes(bytes);
+        if (m_control.stopped()) {
+            return;
+        }
+        callForHelp();
+    }
+}
+
+std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
+    const char* name = entry.d_name;
+    if (isDotOrDotDot(name)) {
+        return 0;
+    }
+    switch (entry.d_type) {
+    case DT_DIR:
+        remember(name);
+        return 0;
+    case DT_REG:
+    case DT_UNKNOWN: // the file system does not tell the type in its listing
+        return examine(folder, name);
+    default: // symbolic links, devices, fifos and sockets add nothing
+        return 0;
+    }
+}
+
+std::uint64_t WalkWorker::examine(int folder, const char* name) {
+    struct stat status {};
+    if (!walk::examineEntry(folder, name, status)) {
+        return 0;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return static_cast<std::uint64_t>(status.st_size);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        remember(name);
+    }
+    return 0;
+}
+
+void WalkWorker::remember(const char* name) {
+    const std::lock_guard lock(m_mutex);
+    m_pending.push_back(m_names.size());
+    m_names.append(name, std::strlen(name) + 1);
+    m_frames.back().endPending = m_pending.size();
+}
+
+void WalkWorker::step() {
+    std::size_t nameAt = 0;
+    int parent = -1;
+    {
+        const std::lock_guard lock(m_mutex);
+        Frame& top = m_frames.back();
+        if (top.hasPending()) {
+            nameAt = m_pending[--top.endPending];
+            parent = top.folder.get();
+        }
+    }
+    if (parent < 0) {
+        leave();
+        return;
+    }
+    WalkDescriptor child = walk::openSubfolder(parent, this->nameAt(nameAt));
+    if (child.isOpen()) {
+        enter(std::move(child), nameAt);
+    }
+}
+
+void WalkWorker::leave() {
+    Frame child{};
+    bool reopenParent = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        child = std::move(m_frames.back());
+        m_frames.pop_back();
+        m_names.resize(child.namesMark);
+        m_pending.resize(child.pendingMark);
+        if (child.folder.isOpen()) {
+            --m_openFrames;
+        }
+        m_closedBelow = std::min(m_closedBelow, std::max<std::size_t>(m_frames.size(), 1));
+        // Without a closed level that still has subfolders to visit, no level above needs its
+        // descriptor again: the remaining levels only have to be left.
+        reopenParent =
+            !m_frames.empty() && !m_frames.back().folder.isOpen() && m_closedWithPending > 0;
+    }
+    if (reopenParent) {
+        reopen(m_frames.back(), child.folder);
+    }
+}
+
+void WalkWorker::reopen(Frame& frame, const WalkDescriptor& child) {
+    WalkDescriptor folder;
+    if (child.isOpen()) {
+        folder = walk::openSubfolder(child.get(), "..");
+    }
+    // Only a level with subfolders still to visit must be the very folder it was: ".." leads
+    // elsewhere when a folder on the way was moved during the walk, and the names from the
+    // nearest open level still lead to the folder if it is where it was listed. A level without
+    // any is only a step on the way up.
+    const bool pending = frame.hasPending(); // closed levels are never taken from
+    if (pending && (!folder.isOpen() || walk::identityOf(folder.get()) != frame.identity)) {
+        folder = reopenByNames(frame);
+    }
+    const std::lock_guard lock(m_mutex);
+    if (pending) {
+        --m_closedWithPending;
+    }
+    if (!folder.isOpen()) {
+        frame.endPending = frame.firstPending; // gone, and its subfolders with it
+        return;
+    }
+    frame.folder = std::move(folder);
+    ++m_openFrames;
+    const auto index = static_cast<std::size_t>(&frame - m_frames.data());
+    m_closedBelow = std::min(m_closedBelow, std::max<std::size_t>(index, 1));
+    keepWithinBudget();
+}
+
+WalkDescriptor WalkWorker::reopenByNames(const Frame& frame) const {
+    const auto index = static_cast<std::size_t>(&frame - m_frames.data());
+    std::size_t anchor = index;
+    while (anchor > 0 && !m_frames[anchor].folder.isOpen()) {
+        --anchor;
+    }
+    WalkDescriptor folder;
+    int parent = m_frames[anchor].folder.get();
+    for (std::size_t level = anchor + 1; level <= index; ++level) {
+        folder = walk::openSubfolder(parent, nameAt(m_frames[level].nameAt));
+        if (!folder.isOpen()) {
+            return {};
+        }
+        parent = folder.get();
+    }
+    if (walk::identityOf(folder.get()) != frame.identity) {
+        return {};
+    }
+    return folder;
+}
+
+// Closes the descriptors of the shallowest levels but the first (which has no name to be
+// opened again by) and the current one. Runs under the lock.
+void WalkWorker::keepWithinBudget() {
+    for (std::size_t index = m_closedBelow; m_openFrames > m_budget && index + 1 < m_frames.size();
+         ++index) {
+        Frame& frame = m_frames[index];
+        m_closedBelow = index + 1;
+        if (!frame.folder.isOpen()) {
+            continue;
+        }
+        if (frame.hasPending()) {
+            frame.identity = walk::identityOf(frame.folder.get());
+            ++m_closedWithPending;
+        }
+        frame.folder.reset();
+        --m_openFrames;
+    }
+}
+
+void WalkWorker::clear() {
+    const std::lock_guard lock(m_mutex);
+    m_frames.clear();
+    m_names.clear();
+    m_pending.clear();
+    m_openFrames = 0;
+    m_closedWithPending = 0;
+    m_closedBelow = 1;
+}
+
+bool WalkWorker::seekWork(Crew crew) {
+    const auto self = static_cast<std::size_t>(
+        std::find_if(crew.begin(), crew.end(),
+                     [&](const auto& worker) { return worker.get() == this; }) -
+        crew.begin());
+    for (;;) {
+        if (m_control.finished()) {
+            return false;
+        }
+        const std::uint64_t seen = m_control.offers();
+        m_control.startWaiting();
+        bool taken = false;
+        // Starting after itself spreads the crew over the others.
+        for (std::size_t i = 1; i < crew.size() && !taken; ++i) {
+            taken = takeOver(*crew[(self + i) % crew.size()]);
+        }
+        if (!taken) {
+            m_control.waitForOffer(seen);
+        }
+        m_control.stopWaiting();
+        if (taken) {
+            return true;
+        }
+    }
+}
+
+bool WalkWorker::takeOver(WalkWorker& other) {
+    bool moreOffered = false;
+    {
+        const std::lock_guard lock(other.m_mutex);
+        Frame* frame = other.offeredFrame();
+        if (frame == nullptr) {
+            return false;
+        }
+        const char* name = other.nameAt(other.m_pending[frame->firstPending]);
+        const std::size_t length = std::strlen(name);
+        const int parent =
+            length < m_takenName.size() ? ::fcntl(frame->folder.get(), F_DUPFD_CLOEXEC, 0) : -1;
+        if (parent < 0) {
+            return false; // no descriptor to spare: the owner walks the folder itself
+        }
+        ++frame->firstPending;
+        m_takenParent.reset(parent);
+        std::memcpy(m_takenName.data(), name, length + 1);
+        // The other worker is busy while it holds this level, so the walk cannot end before
+        // this worker counts as busy.
+        m_control.joinBusy();
+        moreOffered = other.offeredFrame() != nullptr;
+    }
+    if (moreOffered) {
+        m_control.offerWork();
+    }
+    return true;
+}
+
+WalkWorker::Frame* WalkWorker::offeredFrame() {
+    for (Frame& frame : m_frames) {
+        if (frame.listed && frame.folder.isOpen() && frame.hasPending()) {
+            return &frame;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace brimline

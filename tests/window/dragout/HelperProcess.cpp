@@ -1,0 +1,99 @@
+#include "tests/window/dragout/HelperProcess.h"
+
+#include <QDeadlineTimer>
+
+namespace brimline {
+
+namespace {
+
+QString rest(const QString& line, const QString& prefix) {
+    return line.mid(prefix.size() + 1);
+}
+
+bool startsWithWord(const QString& line, const QString& prefix) {
+    return line == prefix || line.startsWith(prefix + QLatin1Char(' '));
+}
+
+} // namespace
+
+HelperProcess::HelperProcess(const QString& program, const QStringList& arguments,
+                             const QProcessEnvironment& session) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtimeFolder.path());
+    environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                       QStringLiteral("suppressions=" BRIMLINE_LSAN_SUPPRESSIONS));
+    for (const QString& name : session.keys()) {
+        environment.insert(name, session.value(name));
+    }
+    m_process.setProcessEnvironment(environment);
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(program, arguments);
+    m_process.waitForStarted(waitMs);
+}
+
+HelperProcess::~HelperProcess() {
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.kill();
+        m_process.waitForFinished(waitMs);
+    }
+}
+
+QPoint HelperProcess::readyPoint() {
+    const QStringList numbers = waitForLine(QStringLiteral("ready")).split(QLatin1Char(' '));
+    if (numbers.size() != 2) {
+        return {-1, -1};
+    }
+    return {numbers[0].toInt(), numbers[1].toInt()};
+}
+
+QString HelperProcess::waitForLine(const QString& prefix) {
+    waitUntil([&] { return !linesAfter(prefix).isEmpty(); });
+    return linesAfter(prefix).value(0);
+}
+
+bool HelperProcess::waitForCount(const QString& prefix, int count, int timeoutMs) {
+    return waitUntil([&] { return m_lines.count(prefix) >= count; }, timeoutMs);
+}
+
+int HelperProcess::countOf(const QString& prefix) {
+    readLines();
+    return static_cast<int>(m_lines.count(prefix));
+}
+
+QStringList HelperProcess::linesAfter(const QString& prefix) const {
+    QStringList found;
+    for (const QString& line : m_lines) {
+        if (startsWithWord(line, prefix)) {
+            found << rest(line, prefix);
+        }
+    }
+    return found;
+}
+
+bool HelperProcess::finish() {
+    m_process.closeWriteChannel();
+    return m_process.waitForFinished(waitMs) && m_process.exitStatus() == QProcess::NormalExit &&
+           m_process.exitCode() == 0;
+}
+
+bool HelperProcess::waitUntil(const std::function<bool()>& done, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    readLines();
+    while (!done()) {
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning) {
+            return false;
+        }
+        m_process.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
+        readLines();
+    }
+    return true;
+}
+
+void HelperProcess::readLines() {
+    while (m_process.canReadLine()) {
+        m_lines << QString::fromUtf8(m_process.readLine()).chopped(1);
+    }
+}
+
+} // namespace brimline

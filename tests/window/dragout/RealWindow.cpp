@@ -1,0 +1,16 @@
+#include "tests/window/dragout/RealWindow.h"
+
+#include "tests/fakes/FakeDriveCatalog.h"
+#include "window/controls/CheckBox.h"
+
+namespace brimline {
+
+std::unique_ptr<Form1> realWindow() {
+    auto drives = std::make_shared<testing::FakeDriveCatalog>();
+    drives->addDrive("/");
+    auto window = std::make_unique<Form1>(drives);
+    window->findChild<CheckBox*>(QStringLiteral("Check2"))->setValue(1);
+    return window;
+}
+
+} // namespace brimline

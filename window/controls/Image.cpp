@@ -1,0 +1,16 @@
+#include "window/controls/Image.h"
+
+#include <QMouseEvent>
+
+namespace brimline {
+
+Image::Image(QWidget* parent) : QLabel(parent) {}
+
+void Image::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    if (m_mouseDown) {
+        m_mouseDown();
+    }
+}
+
+} // namespace brimline

@@ -1,0 +1,131 @@
+#include "window/controls/PictureBox.h"
+
+#include "window/controls/QtText.h"
+
+#include <QPainter>
+#include <cmath>
+
+namespace brimline {
+
+namespace {
+
+constexpr double twipsPerInch = 1440.0;
+constexpr double metresPerInch = 0.0254;
+
+} // namespace
+
+PictureBox::PictureBox(QWidget* parent) : QFrame(parent) {}
+
+void PictureBox::setUserScale(double unitsAcross, double unitsDown) {
+    m_unitsAcross = unitsAcross;
+    m_unitsDown = unitsDown;
+}
+
+void PictureBox::setBackColour(Colour colour) {
+    m_backColour = colour;
+}
+
+void PictureBox::setForeColour(Colour colour) {
+    m_foreColour = colour;
+}
+
+QImage& PictureBox::canvas() {
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = contentsRect().size() * ratio;
+    if (m_image.size() != size) {
+        QImage resized(size, QImage::Format_RGB32);
+        resized.setDevicePixelRatio(ratio);
+        // Text is sized in points at the screen's resolution, as on the box itself.
+        resized.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() / metresPerInch)));
+        resized.setDotsPerMeterY(static_cast<int>(std::lround(logicalDpiY() / metresPerInch)));
+        resized.fill(qtColour(m_backColour));
+        QPainter(&resized).drawImage(0, 0, m_image);
+        m_image = resized;
+    }
+    return m_image;
+}
+
+const QImage& PictureBox::drawing() {
+    return canvas();
+}
+
+void PictureBox::clear() {
+    canvas().fill(qtColour(m_backColour));
+    update();
+}
+
+void PictureBox::filledBox(float x1, float y1, float x2, float y2, Colour colour) {
+    const QRect box = QRect(toPixels(x1, y1), toPixels(x2, y2)).normalized();
+    QPainter(&canvas()).fillRect(box, qtColour(colour));
+    update();
+}
+
+void PictureBox::relativeLine(float x, float y, float dx, float dy, Colour colour) {
+    QPainter painter(&canvas());
+    painter.setPen(QPen(qtColour(colour), 0));
+    painter.drawLine(toPixels(x, y), toPixels(x + dx, y + dy));
+    update();
+}
+
+void PictureBox::textPosition(float x, float y) {
+    m_textPosition = QPointF(x, y);
+}
+
+void PictureBox::fontSize(float points) {
+    m_fontPoints = points;
+}
+
+void PictureBox::print(std::string_view text) {
+    QPainter painter(&canvas());
+    QFont font = this->font();
+    if (m_fontPoints > 0) {
+        font.setPointSizeF(m_fontPoints);
+    }
+    painter.setFont(font);
+    painter.setPen(qtColour(m_foreColour));
+    const QPoint topLeft =
+        toPixels(static_cast<float>(m_textPosition.x()), static_cast<float>(m_textPosition.y()));
+    painter.drawText(QRect(topLeft, QSize(m_image.width(), m_image.height())),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, toQString(text));
+    update();
+}
+
+double PictureBox::outerWidth() const {
+    return width() * twipsPerInch / logicalDpiX() / twipsPerUnitX();
+}
+
+double PictureBox::outerHeight() const {
+    return height() * twipsPerInch / logicalDpiY() / twipsPerUnitY();
+}
+
+void PictureBox::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter(this).drawImage(contentsRect().topLeft(), canvas());
+}
+
+QColor PictureBox::qtColour(Colour colour) const {
+    if ((colour & 0x80000000U) != 0) {
+        return (colour & 0xFFU) == (windowText & 0xFFU) ? palette().color(QPalette::WindowText)
+                                                        : palette().color(QPalette::Button);
+    }
+    return QColor(static_cast<int>(colour & 0xFFU), static_cast<int>((colour >> 8U) & 0xFFU),
+                  static_cast<int>((colour >> 16U) & 0xFFU));
+}
+
+double PictureBox::twipsPerUnitX() const {
+    const double innerTwips = contentsRect().width() * twipsPerInch / logicalDpiX();
+    return m_unitsAcross > 0 ? innerTwips / m_unitsAcross : 1.0;
+}
+
+double PictureBox::twipsPerUnitY() const {
+    const double innerTwips = contentsRect().height() * twipsPerInch / logicalDpiY();
+    return m_unitsDown > 0 ? innerTwips / m_unitsDown : 1.0;
+}
+
+QPoint PictureBox::toPixels(float x, float y) const {
+    const double px = x * twipsPerUnitX() * logicalDpiX() / twipsPerInch;
+    const double py = y * twipsPerUnitY() * logicalDpiY() / twipsPerInch;
+    return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
+}
+
+} // namespace brimline

@@ -1,0 +1,44 @@
+#include "window/controls/Timer.h"
+
+#include "window/controls/MessageBox.h"
+
+#include <utility>
+
+namespace brimline {
+
+Timer::Timer(int intervalMs, QObject* parent) : QObject(parent) {
+    m_timer.setInterval(intervalMs);
+    connect(&m_timer, &QTimer::timeout, this, [this] { elapse(); });
+}
+
+void Timer::setEnabled(bool enabled) {
+    if (enabled == m_timer.isActive()) {
+        return;
+    }
+    if (enabled) {
+        m_timer.start();
+    } else {
+        m_timer.stop();
+    }
+}
+
+void Timer::elapse() {
+    if (!m_timer.isActive() || !m_timerEvent) {
+        return;
+    }
+    if (MessageBox::isOpen()) {
+        if (!std::exchange(m_tickDeferred, true)) {
+            MessageBox::whenClosed(this, [this] { runDeferredTick(); });
+        }
+        return;
+    }
+    m_timerEvent();
+}
+
+void Timer::runDeferredTick() {
+    m_tickDeferred = false;
+    // A timer stopped while the message was open has no tick left to run.
+    elapse();
+}
+
+} // namespace brimline
