@@ -32,11 +32,9 @@ std::size_t openDescriptorCount() {
         WalkDescriptor folder = walk::openRootFolder("/proc/self/fd");
         char entries[4096];
         std::size_t count = 0;
-        while (const std::size_t length =
+        while (const walk::EntryRun run =
                    walk::readEntries(folder.get(), entries, sizeof entries)) {
-            for (std::size_t at = 0; at < length;) {
-                const auto& entry = *reinterpret_cast<const dirent64*>(entries + at);
-                at += entry.d_reclen;
+            for (const dirent64& entry : run) {
                 count += entry.d_name[0] != '.' ? 1 : 0;
             }
         }

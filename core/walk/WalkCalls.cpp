@@ -62,14 +62,14 @@ WalkDescriptor openSubfolder(int parent, const char* name) {
     }
 }
 
-std::size_t readEntries(int folder, char* buffer, std::size_t capacity) {
+EntryRun readEntries(int folder, char* buffer, std::size_t capacity) {
     for (;;) {
         const ssize_t length = ::getdents64(folder, buffer, capacity);
         if (length >= 0) {
-            return static_cast<std::size_t>(length);
+            return {buffer, static_cast<std::size_t>(length)};
         }
         if (errno == ENOENT) {
-            return 0;
+            return {buffer, 0};
         }
         if (errno != EINTR) {
             fail("cannot list a folder", nullptr, errno);

@@ -3,6 +3,7 @@
 #include "core/walk/WalkDescriptor.h"
 
 #include <cstddef>
+#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -19,9 +20,41 @@ namespace brimline::walk {
 // or is no longer a folder.
 [[nodiscard]] WalkDescriptor openSubfolder(int parent, const char* name);
 
-// The next run of raw directory entries into the buffer: its length, 0 at the end or when the
+// One run of raw directory entries as one read left them in a buffer, walked in order; each
+// entry says how far on the next one starts.
+class EntryRun {
+public:
+    class Iterator {
+    public:
+        explicit Iterator(const char* at) : m_at(at) {}
+        [[nodiscard]] const dirent64& operator*() const {
+            return *reinterpret_cast<const dirent64*>(m_at);
+        }
+        Iterator& operator++() {
+            m_at += (**this).d_reclen;
+            return *this;
+        }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        const char* m_at;
+    };
+
+    EntryRun(const char* buffer, std::size_t length) : m_begin(buffer), m_end(buffer + length) {}
+
+    // False at the end of the folder's entries.
+    explicit operator bool() const { return m_begin != m_end; }
+    [[nodiscard]] Iterator begin() const { return Iterator(m_begin); }
+    [[nodiscard]] Iterator end() const { return Iterator(m_end); }
+
+private:
+    const char* m_begin;
+    const char* m_end;
+};
+
+// The next run of raw directory entries, read into the buffer; empty at the end or when the
 // folder has been removed while it was listed.
-[[nodiscard]] std::size_t readEntries(int folder, char* buffer, std::size_t capacity);
+[[nodiscard]] EntryRun readEntries(int folder, char* buffer, std::size_t capacity);
 
 // The status of an entry without following a link; false when the entry is gone.
 [[nodiscard]] bool examineEntry(int folder, const char* name, struct stat& status);

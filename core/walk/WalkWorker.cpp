@@ -20,7 +20,7 @@ bool isDotOrDotDot(const char* name) {
 } // namespace
 
 WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
-    : m_control(control), m_budget(std::max<std::size_t>(descriptorBudget, 2)) {}
+    : m_control(control), m_descriptors(descriptorBudget) {}
 
 void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_help = std::move(help);
@@ -66,8 +66,7 @@ void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt) {
         const std::size_t pendingMark = m_pending.size();
         m_frames.push_back(
             {std::move(folder), {}, nameAt, m_names.size(), pendingMark, pendingMark, pendingMark});
-        ++m_openFrames;
-        keepWithinBudget();
+        m_descriptors.entered(m_frames);
     }
     list(descriptor);
     bool offered = false;
@@ -92,16 +91,11 @@ void WalkWorker::list(int folder) {
     if (!m_entries) {
         m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
     }
-    for (;;) {
-        const std::size_t length = walk::readEntries(folder, m_entries.get(), entriesCapacity);
-        if (length == 0) {
-            return;
-        }
+    while (const walk::EntryRun run = walk::readEntries(folder, m_entries.get(), entriesCapacity)) {
         std::uint64_t bytes = 0;
-        for (std::size_t at = 0; at < length; ++m_entriesSeen) {
-            const auto& entry = *reinterpret_cast<const dirent64*>(m_entries.get() + at);
-            at += entry.d_reclen;
+        for (const dirent64& entry : run) {
             bytes = saturatingAdd(bytes, sizeOf(folder, entry));
+            ++m_entriesSeen;
         }
         m_control.addBytes(bytes);
         if (m_control.stopped()) {
@@ -179,14 +173,7 @@ void WalkWorker::leave() {
         m_frames.pop_back();
         m_names.resize(child.namesMark);
         m_pending.resize(child.pendingMark);
-        if (child.folder.isOpen()) {
-            --m_openFrames;
-        }
-        m_closedBelow = std::min(m_closedBelow, std::max<std::size_t>(m_frames.size(), 1));
-        // Without a closed level that still has subfolders to visit, no level above needs its
-        // descriptor again: the remaining levels only have to be left.
-        reopenParent =
-            !m_frames.empty() && !m_frames.back().folder.isOpen() && m_closedWithPending > 0;
+        reopenParent = m_descriptors.left(m_frames, child);
     }
     if (reopenParent) {
         reopen(m_frames.back(), child.folder);
@@ -207,18 +194,9 @@ void WalkWorker::reopen(Frame& frame, const WalkDescriptor& child) {
         folder = reopenByNames(frame);
     }
     const std::lock_guard lock(m_mutex);
-    if (pending) {
-        --m_closedWithPending;
-    }
-    if (!folder.isOpen()) {
+    if (!m_descriptors.reopened(m_frames, frame, std::move(folder))) {
         frame.endPending = frame.firstPending; // gone, and its subfolders with it
-        return;
     }
-    frame.folder = std::move(folder);
-    ++m_openFrames;
-    const auto index = static_cast<std::size_t>(&frame - m_frames.data());
-    m_closedBelow = std::min(m_closedBelow, std::max<std::size_t>(index, 1));
-    keepWithinBudget();
 }
 
 WalkDescriptor WalkWorker::reopenByNames(const Frame& frame) const {
@@ -242,33 +220,12 @@ WalkDescriptor WalkWorker::reopenByNames(const Frame& frame) const {
     return folder;
 }
 
-// Closes the descriptors of the shallowest levels but the first (which has no name to be
-// opened again by) and the current one. Runs under the lock.
-void WalkWorker::keepWithinBudget() {
-    for (std::size_t index = m_closedBelow; m_openFrames > m_budget && index + 1 < m_frames.size();
-         ++index) {
-        Frame& frame = m_frames[index];
-        m_closedBelow = index + 1;
-        if (!frame.folder.isOpen()) {
-            continue;
-        }
-        if (frame.hasPending()) {
-            frame.identity = walk::identityOf(frame.folder.get());
-            ++m_closedWithPending;
-        }
-        frame.folder.reset();
-        --m_openFrames;
-    }
-}
-
 void WalkWorker::clear() {
     const std::lock_guard lock(m_mutex);
     m_frames.clear();
     m_names.clear();
     m_pending.clear();
-    m_openFrames = 0;
-    m_closedWithPending = 0;
-    m_closedBelow = 1;
+    m_descriptors.clear();
 }
 
 bool WalkWorker::seekWork(Crew crew) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/walk/DescriptorBudget.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
@@ -24,8 +25,8 @@ namespace brimline {
 // A worker walks depth first. Each folder is opened relative to its parent's descriptor and
 // listed once; only the names of subfolders still to visit are kept, level by level, so memory
 // follows the depth and width of the tree, never the number of files. Descriptors stay within a
-// budget however deep the tree: levels above the budget are closed and opened again on the way
-// back up through "..", checked to be the same folder.
+// budget however deep the tree (DescriptorBudget): levels above the budget are closed and
+// opened again on the way back up through "..", checked to be the same folder.
 //
 // A worker that runs out of folders takes one over from another: the first subfolder still to
 // visit on the other's shallowest listed level, which tends to be the largest piece of work.
@@ -71,7 +72,6 @@ private:
     void leave();
     void reopen(Frame& frame, const WalkDescriptor& child);
     [[nodiscard]] WalkDescriptor reopenByNames(const Frame& frame) const;
-    void keepWithinBudget();
     void clear();
     [[nodiscard]] bool seekWork(Crew crew);
     [[nodiscard]] bool takeOver(WalkWorker& other);
@@ -79,15 +79,12 @@ private:
     [[nodiscard]] const char* nameAt(std::size_t offset) const { return m_names.data() + offset; }
 
     WalkControl& m_control;
-    const std::size_t m_budget;
     // Guards what other workers read or change when they take a folder over: the levels, their
     // descriptors, the names and the subfolders still to visit. This worker changes all of it
     // under the lock; the others only move where an open level's subfolders still to visit
     // begin. So this worker reads everything else without the lock.
     std::mutex m_mutex;
-    std::size_t m_openFrames = 0;
-    std::size_t m_closedWithPending = 0;
-    std::size_t m_closedBelow = 1; // frames [1, m_closedBelow) are all closed
+    DescriptorBudget m_descriptors;
     std::vector<Frame> m_frames;
     std::string m_names; // NUL-terminated names of subfolders still to visit, level by level
     std::vector<std::size_t> m_pending;
