@@ -13,12 +13,12 @@ build=build/package
 flags() {
     DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"
 }
-# No compiler version note in the program: Debian's checks count it as an unneeded section.
 rm -f "$build"/brimline_*.deb
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBRIMLINE_WERROR=ON \
     -DBRIMLINE_TESTS=OFF -DBRIMLINE_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS) -fno-ident" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+    -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
+    -DCMAKE_STRIP="$PWD/packaging/strip-like-debian.sh" >/dev/null
 cmake --build "$build" -j2
 (cd "$build" && cpack --config CPackConfig.cmake >/dev/null)
 deb=$(ls "$build"/brimline_*.deb)
