@@ -37,7 +37,11 @@ void Timer::elapse() {
 
 void Timer::runDeferredTick() {
     m_tickDeferred = false;
-    // A timer stopped while the message was open has no tick left to run.
+    // A timer stopped while the message was open has no tick left to run. One that runs
+    // starts its interval afresh, so the next tick does not follow hard on this one.
+    if (m_timer.isActive()) {
+        m_timer.start();
+    }
     elapse();
 }
 

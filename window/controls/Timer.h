@@ -19,6 +19,8 @@ public:
     [[nodiscard]] bool isEnabled() const { return m_timer.isActive(); }
     void setEnabled(bool enabled);
     [[nodiscard]] int interval() const { return m_timer.interval(); }
+    // Milliseconds until the next tick falls due; -1 while disabled.
+    [[nodiscard]] int remainingTime() const { return m_timer.remainingTime(); }
 
     // What happens when an interval has elapsed: the Timer event, if the timer is enabled.
     void elapse();

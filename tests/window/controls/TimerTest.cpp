@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,21 @@ TEST_F(TimerWhileMessageTest, TicksThatFallDueWhileAMessageIsOpenRunOnceAfterItC
     EXPECT_FALSE(m_tickedWhileOpen);
     QApplication::processEvents();
     EXPECT_EQ(m_ticks, 1) << "missed ticks are not made up";
+}
+
+// The held-back tick starts the interval afresh: the next one comes a whole interval later,
+// not at the old pace, close behind it.
+TEST_F(TimerWhileMessageTest, TheIntervalStartsAfreshWithTheHeldBackTick) {
+    showMessage([this] {
+        QTest::qWait(600);
+        m_timer.elapse();
+    });
+    ASSERT_LT(m_timer.remainingTime(), 1500);
+
+    QApplication::processEvents();
+
+    EXPECT_EQ(m_ticks, 1);
+    EXPECT_GT(m_timer.remainingTime(), 1700);
 }
 
 TEST_F(TimerWhileMessageTest, ATickDueUnderANestedMessageWaitsForTheOuterOneToClose) {
