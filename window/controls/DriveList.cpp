@@ -3,6 +3,7 @@
 #include "core/Failure.h"
 #include "window/controls/QtText.h"
 
+#include <QDir>
 #include <QSignalBlocker>
 #include <algorithm>
 
@@ -93,8 +94,10 @@ int DriveList::indexOfText(const QString& text) const {
     return -1;
 }
 
+// The path is read as the folder list opens it, "." and ".." taken out, so that the drive
+// and the folder list of a slot agree.
 int DriveList::indexHoldingPath(const QString& path) const {
-    const Drive* holder = driveHolding(m_drives, toStdString(path));
+    const Drive* holder = driveHolding(m_drives, toStdString(QDir::cleanPath(path)));
     return holder == nullptr ? -1 : static_cast<int>(holder - m_drives.data());
 }
 

@@ -59,6 +59,22 @@ TEST_F(DriveListTest, SetFromAPathSelectsTheLongestHoldingMountPoint) {
     EXPECT_EQ(changes, 2) << "selecting the selected drive raises nothing";
 }
 
+// The drive of a path spelled with ".." is the one of the folder it names, as the folder list
+// opens it.
+TEST_F(DriveListTest, SetFromAPathWithDotsSelectsTheDriveOfTheFolderItNames) {
+    catalog->addDrive(disk.toStdString());
+    catalog->addDrive(usb.toStdString(), "PHOTOS");
+    catalog->setWorkingFolder(disk.toStdString());
+    const auto list = makeList();
+
+    list->setDrive(disk + QStringLiteral("/../usb/./photos"));
+    EXPECT_EQ(list->driveText(), usb + QStringLiteral(" [PHOTOS]"));
+
+    EXPECT_THROW(list->setDrive(usb + QStringLiteral("/..")), Failure)
+        << "the folder above both drives is on neither";
+    EXPECT_EQ(list->driveText(), usb + QStringLiteral(" [PHOTOS]"));
+}
+
 TEST_F(DriveListTest, SetFromAnEntrysTextSelectsThatEntry) {
     catalog->addDrive(disk.toStdString());
     catalog->addDrive(usb.toStdString(), "PHOTOS");
