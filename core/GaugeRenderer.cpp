@@ -9,6 +9,7 @@ namespace brimline {
 
 namespace {
 
+constexpr double bytesPerMillion = 1'000'000.0;
 constexpr double fullScale = 800'000'000.0;
 constexpr double lowBandEnd = 650'000'000.0;
 constexpr double middleBandEnd = 700'000'000.0;
@@ -49,7 +50,7 @@ void GaugeRenderer::drawScale() {
     const double width = m_gaugeWidth;
     const double height = m_gaugeHeight;
     for (const ScaleMark& mark : scaleMarks) {
-        const double x = width * (mark.millions / 800.0);
+        const double x = width * (mark.millions * bytesPerMillion / fullScale);
         m_strip.relativeLine(single(x), 0.0F, 0.0F, single(height), black);
         m_strip.textPosition(single(x + labelOffset), 0.0F);
         m_strip.fontSize(labelPoints);
@@ -62,8 +63,8 @@ void GaugeRenderer::drawBar(std::int32_t totalUnits) {
     const double height = m_gaugeHeight;
     const double total = totalUnits;
     const double totalX = width * (total / fullScale);
-    const double lowEndX = width * (650.0 / 800.0);
-    const double middleEndX = width * (700.0 / 800.0);
+    const double lowEndX = width * (lowBandEnd / fullScale);
+    const double middleEndX = width * (middleBandEnd / fullScale);
 
     if (total < lowBandEnd) {
         m_bar.filledBox(0.0F, 0.0F, single(totalX), single(height), green);

@@ -1,9 +1,9 @@
 #include "core/NumberText.h"
 
 #include "core/Failure.h"
+#include "core/Numbers.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 
@@ -133,12 +133,7 @@ std::int32_t roundDecimal(const DecimalText& number) {
             ++magnitude;
         }
     }
-    const std::int64_t value = number.negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
-        throw Failure("number outside the 32-bit range");
-    }
-    return static_cast<std::int32_t>(value);
+    return checkedInt32(number.negative ? -magnitude : magnitude);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace {
 constexpr double int32Lowest = std::numeric_limits<std::int32_t>::min();
 constexpr double int32Highest = std::numeric_limits<std::int32_t>::max();
 
+} // namespace
+
 std::int32_t checkedInt32(std::int64_t value) {
     if (value < std::numeric_limits<std::int32_t>::min() ||
         value > std::numeric_limits<std::int32_t>::max()) {
@@ -20,8 +22,6 @@ std::int32_t checkedInt32(std::int64_t value) {
     }
     return static_cast<std::int32_t>(value);
 }
-
-} // namespace
 
 std::int32_t roundToInt32(double value) {
     if (std::isnan(value)) {

@@ -8,14 +8,6 @@ namespace brimline {
 
 namespace {
 
-bool holds(const std::string& mountPoint, const std::string& path) {
-    if (mountPoint == "/") {
-        return true;
-    }
-    return path.starts_with(mountPoint) &&
-           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
-}
-
 // The path as the file system resolves it, or else lexically normal; without a trailing '/'
 // except for the root itself.
 std::string resolved(const std::string& path) {
@@ -33,6 +25,13 @@ std::string resolved(const std::string& path) {
 
 } // namespace
 
+bool isWithin(std::string_view path, std::string_view folder) {
+    if (folder == "/") {
+        return path.starts_with('/');
+    }
+    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
+}
+
 bool isDriveRoot(const std::vector<Drive>& drives, const std::string& path) {
     if (!path.starts_with('/')) {
         return false;
@@ -48,7 +47,7 @@ const Drive* driveHolding(const std::vector<Drive>& drives, const std::string& p
     }
     const Drive* best = nullptr;
     for (const Drive& drive : drives) {
-        if (holds(drive.mountPoint, path) &&
+        if (isWithin(path, drive.mountPoint) &&
             (best == nullptr || drive.mountPoint.size() > best->mountPoint.size())) {
             best = &drive;
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brimline {
@@ -26,6 +27,10 @@ public:
     // The process's working folder.
     [[nodiscard]] virtual std::string workingFolder() const = 0;
 };
+
+// Whether an absolute path is the folder or lies below it: the folder is a prefix of the path
+// that ends at a '/' boundary. Every absolute path lies below the root "/".
+[[nodiscard]] bool isWithin(std::string_view path, std::string_view folder);
 
 // The drive that holds a path: the longest mount point that is a prefix of it at a '/'
 // boundary. Returns nullptr when no drive holds it or the path is not absolute.

@@ -1,10 +1,10 @@
 #include "platform/MountTable.h"
 
+#include "platform/FolderProbe.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cerrno>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,19 +56,15 @@ bool parseLine(const std::string& line, MountEntry& entry) {
     return true;
 }
 
-bool isUnder(const std::string& path, std::string_view folder) {
-    return path.starts_with(folder) && (path.size() == folder.size() || path[folder.size()] == '/');
-}
-
 bool isPseudoPlace(const std::string& mountPoint) {
-    if (isUnder(mountPoint, "/run/media")) {
+    if (isWithin(mountPoint, "/run/media")) {
         return false;
     }
     constexpr std::array pseudo{std::string_view("/proc"), std::string_view("/sys"),
                                 std::string_view("/dev"), std::string_view("/run"),
                                 std::string_view("/snap")};
     return std::any_of(pseudo.begin(), pseudo.end(),
-                       [&](std::string_view folder) { return isUnder(mountPoint, folder); });
+                       [&](std::string_view folder) { return isWithin(mountPoint, folder); });
 }
 
 bool isNetworkType(const std::string& type) {
@@ -82,8 +78,8 @@ bool isNetworkType(const std::string& type) {
 
 bool isUserMountedFuse(const MountEntry& entry) {
     return entry.fileSystemType.starts_with("fuse") &&
-           (isUnder(entry.mountPoint, "/media") || isUnder(entry.mountPoint, "/run/media") ||
-            isUnder(entry.mountPoint, "/mnt"));
+           (isWithin(entry.mountPoint, "/media") || isWithin(entry.mountPoint, "/run/media") ||
+            isWithin(entry.mountPoint, "/mnt"));
 }
 
 bool isDrive(const MountEntry& entry, const MountTable::FolderTest& isFolder) {
@@ -179,14 +175,7 @@ std::vector<Drive> MountTable::drives() const {
 }
 
 bool MountTable::isReady(const std::string& mountPoint) const {
-    DIR* folder = ::opendir(mountPoint.c_str());
-    if (folder == nullptr) {
-        return false;
-    }
-    errno = 0;
-    const bool listed = ::readdir(folder) != nullptr || errno == 0;
-    ::closedir(folder);
-    return listed;
+    return canListFolder(mountPoint);
 }
 
 std::string MountTable::workingFolder() const {

@@ -1,6 +1,7 @@
 #include "window/controls/FolderList.h"
 
 #include "core/Failure.h"
+#include "platform/FolderProbe.h"
 #include "window/controls/QtText.h"
 
 #include <QApplication>
@@ -10,19 +11,13 @@
 #include <QMimeData>
 #include <QStyle>
 #include <QUrl>
-#include <dirent.h>
 
 namespace brimline {
 
 namespace {
 
 bool canList(const QString& path) {
-    DIR* folder = ::opendir(QFile::encodeName(path).constData());
-    if (folder == nullptr) {
-        return false;
-    }
-    ::closedir(folder);
-    return true;
+    return canListFolder(QFile::encodeName(path).toStdString());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "window/controls/PictureBox.h"
 
 #include "window/controls/QtText.h"
+#include "window/controls/Twips.h"
 
 #include <QPainter>
 #include <cmath>
@@ -9,7 +10,6 @@ namespace brimline {
 
 namespace {
 
-constexpr double twipsPerInch = 1440.0;
 constexpr double metresPerInch = 0.0254;
 
 } // namespace
@@ -91,11 +91,11 @@ void PictureBox::print(std::string_view text) {
 }
 
 double PictureBox::outerWidth() const {
-    return width() * twipsPerInch / logicalDpiX() / twipsPerUnitX();
+    return Twips(*this).twipsX(width()) / twipsPerUnitX();
 }
 
 double PictureBox::outerHeight() const {
-    return height() * twipsPerInch / logicalDpiY() / twipsPerUnitY();
+    return Twips(*this).twipsY(height()) / twipsPerUnitY();
 }
 
 void PictureBox::paintEvent(QPaintEvent* event) {
@@ -113,18 +113,19 @@ QColor PictureBox::qtColour(Colour colour) const {
 }
 
 double PictureBox::twipsPerUnitX() const {
-    const double innerTwips = contentsRect().width() * twipsPerInch / logicalDpiX();
+    const double innerTwips = Twips(*this).twipsX(contentsRect().width());
     return m_unitsAcross > 0 ? innerTwips / m_unitsAcross : 1.0;
 }
 
 double PictureBox::twipsPerUnitY() const {
-    const double innerTwips = contentsRect().height() * twipsPerInch / logicalDpiY();
+    const double innerTwips = Twips(*this).twipsY(contentsRect().height());
     return m_unitsDown > 0 ? innerTwips / m_unitsDown : 1.0;
 }
 
 QPoint PictureBox::toPixels(float x, float y) const {
-    const double px = x * twipsPerUnitX() * logicalDpiX() / twipsPerInch;
-    const double py = y * twipsPerUnitY() * logicalDpiY() / twipsPerInch;
+    const Twips twips(*this);
+    const double px = twips.pixelsX(x * twipsPerUnitX());
+    const double py = twips.pixelsY(y * twipsPerUnitY());
     return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
 }
 

@@ -12,8 +12,14 @@ class Twips {
 public:
     explicit Twips(const QWidget& widget);
 
+    // Rounded to whole pixels.
     [[nodiscard]] int x(double twips) const;
     [[nodiscard]] int y(double twips) const;
+    // Unrounded, both ways.
+    [[nodiscard]] double pixelsX(double twips) const;
+    [[nodiscard]] double pixelsY(double twips) const;
+    [[nodiscard]] double twipsX(double pixels) const;
+    [[nodiscard]] double twipsY(double pixels) const;
     [[nodiscard]] QRect rect(double left, double top, double width, double height) const;
 
 private:
