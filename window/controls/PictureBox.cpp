@@ -54,16 +54,23 @@ void PictureBox::clear() {
     update();
 }
 
+// Boxes and lines land on the device's own pixels: at a device pixel ratio of 2 an edge can
+// fall on any of the twice as many pixels, as crisp as at 1x, not on every second one only.
 void PictureBox::filledBox(float x1, float y1, float x2, float y2, Colour colour) {
-    const QRect box = QRect(toPixels(x1, y1), toPixels(x2, y2)).normalized();
-    QPainter(&canvas()).fillRect(box, qtColour(colour));
+    QPainter painter(&canvas());
+    const qreal ratio = m_image.devicePixelRatio();
+    painter.scale(1 / ratio, 1 / ratio);
+    const QRect box = QRect(toPixels(x1, y1, ratio), toPixels(x2, y2, ratio)).normalized();
+    painter.fillRect(box, qtColour(colour));
     update();
 }
 
 void PictureBox::relativeLine(float x, float y, float dx, float dy, Colour colour) {
     QPainter painter(&canvas());
+    const qreal ratio = m_image.devicePixelRatio();
+    painter.scale(1 / ratio, 1 / ratio);
     painter.setPen(QPen(qtColour(colour), 0));
-    painter.drawLine(toPixels(x, y), toPixels(x + dx, y + dy));
+    painter.drawLine(toPixels(x, y, ratio), toPixels(x + dx, y + dy, ratio));
     update();
 }
 
@@ -122,10 +129,10 @@ double PictureBox::twipsPerUnitY() const {
     return m_unitsDown > 0 ? innerTwips / m_unitsDown : 1.0;
 }
 
-QPoint PictureBox::toPixels(float x, float y) const {
+QPoint PictureBox::toPixels(float x, float y, double ratio) const {
     const Twips twips(*this);
-    const double px = twips.pixelsX(x * twipsPerUnitX());
-    const double py = twips.pixelsY(y * twipsPerUnitY());
+    const double px = twips.pixelsX(x * twipsPerUnitX()) * ratio;
+    const double py = twips.pixelsY(y * twipsPerUnitY()) * ratio;
     return {static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py))};
 }
 

@@ -40,7 +40,8 @@ private:
     [[nodiscard]] QColor qtColour(Colour colour) const;
     [[nodiscard]] double twipsPerUnitX() const;
     [[nodiscard]] double twipsPerUnitY() const;
-    [[nodiscard]] QPoint toPixels(float x, float y) const;
+    // A point in the box's pixels; with a device pixel ratio, in device pixels.
+    [[nodiscard]] QPoint toPixels(float x, float y, double ratio = 1) const;
 
     QImage m_image;
     Colour m_backColour = buttonFace;

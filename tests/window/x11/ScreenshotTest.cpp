@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -188,10 +189,13 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
     EXPECT_EQ(m_program.state(), QProcess::Running);
 
     // The scale strip is drawn at the device's resolution: its 100 mark is one device pixel
-    // wide, not a 1x line blown up.
-    const int stripLeft = device(240);
-    const int mark = stripLeft + device(5295.0 / 8);
+    // wide, not a 1x line blown up, and stands on the device pixel of its exact place, 661.875
+    // of the strip's 5235 units across its inner width.
+    const double markPixels =
+        661.875 * twipsToPixels(5295, dpi) / 5235 * scale; // from the strip's left edge
+    const int mark = device(240) + static_cast<int>(std::floor(markPixels));
     const int row = device(4800) + scale;
+    EXPECT_EQ(darkPixels(shot, row, mark, mark), 1) << "no mark at " << mark;
     EXPECT_EQ(darkPixels(shot, row, mark - 3 * scale, mark + scale), 1);
 }
 
