@@ -42,6 +42,7 @@ public:
     void setFolderText(int, const std::string&) override {}
     void setSizeReadout(int, const std::string&) override {}
     void setVerdictLine(const std::string&) override {}
+    void setDiscImageTip(const std::string&) override {}
     void setPauseBox(int) override { m_failed = true; }
     void stopTimer() override {}
     void setMonitorState(int, int) override {}

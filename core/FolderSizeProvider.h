@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace brimline {
@@ -21,6 +22,10 @@ public:
     // the folder is missing, is not a folder, or any folder below it cannot be read.
     [[nodiscard]] virtual double sizeOfFolder(const std::string& folder,
                                               std::uint64_t stopAtBytes = noStop) = 0;
+
+    // The disc image, in sectors of 2048 bytes, that the folders measured so far make as the
+    // top-level folders of one disc. Nothing when the provider does not lay one out.
+    [[nodiscard]] virtual std::optional<std::uint64_t> discImageSectors() { return std::nullopt; }
 };
 
 using FolderSizeProviderFactory = std::function<std::unique_ptr<FolderSizeProvider>()>;

@@ -1,5 +1,6 @@
 #include "core/MeasuringCycle.h"
 
+#include "core/DiscImageTip.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
 
@@ -14,6 +15,14 @@ namespace {
 // 2,147,483,648 or more. A walk that reaches it may stop, since the slot fails either way.
 std::uint64_t unshowableBytes(std::int32_t unitDivisor) {
     return static_cast<std::uint64_t>(std::ceil(2'147'483'647.5 * unitDivisor));
+}
+
+// The tip for the folders measured in this cycle: none when no folder was measured or the
+// provider lays out no image.
+std::string imageTip(FolderSizeProvider* provider, std::int32_t unitDivisor) {
+    const std::optional<std::uint64_t> sectors =
+        provider != nullptr ? provider->discImageSectors() : std::nullopt;
+    return sectors ? discImageTip(*sectors, unitDivisor) : std::string();
 }
 
 } // namespace
@@ -40,6 +49,7 @@ void MeasuringCycle::runOnce() {
     // ends, after the failure message if there is one.
     std::unique_ptr<FolderSizeProvider> provider;
     std::int32_t totalUnits = 0;
+    std::string tip;
     int index = 0;
     try {
         for (; index < slotCount; ++index) {
@@ -62,15 +72,18 @@ void MeasuringCycle::runOnce() {
             m_host.setSizeReadout(index, GroupedNumber(slotUnits) + std::string(unitWord));
             totalUnits = addInt32(totalUnits, slotUnits);
         }
+        tip = imageTip(provider.get(), unitDivisor);
     } catch (const std::exception&) {
         failStop(index);
         return;
     }
     m_host.setVerdictLine(verdictLine(totalUnits, m_target.limitUnits, unitDivisor));
     m_gauge.drawBar(totalUnits);
+    m_host.setDiscImageTip(tip);
 }
 
 void MeasuringCycle::failStop(int slotIndex) {
+    m_host.setDiscImageTip({}); // an estimate of folders that were not all measured would mislead
     m_host.setPauseBox(1);
     m_host.stopTimer();
     m_host.setMonitorState(slotIndex, 0);

@@ -22,6 +22,8 @@ public:
     virtual void setFolderText(int slot, const std::string& text) = 0;
     virtual void setSizeReadout(int slot, const std::string& text) = 0;
     virtual void setVerdictLine(const std::string& text) = 0;
+    // The tool tip and accessible description of the verdict line and the bar; empty for none.
+    virtual void setDiscImageTip(const std::string& text) = 0;
     virtual void setPauseBox(int value) = 0;
     virtual void stopTimer() = 0;
     virtual void setMonitorState(int slot, int value) = 0;

@@ -46,6 +46,19 @@ inline constexpr std::string_view customCaption = "サイズ指定(2.1GBまで)"
 inline constexpr std::string_view customSizeInitialText = "1000000000";
 inline constexpr std::string_view applyCaption = "OK";
 
+// The tool tip of the verdict line and the bar after a complete cycle: the disc image that the
+// measured folders make as the top-level folders of one disc. Lines are joined by a line feed.
+inline constexpr std::string_view imageEstimateLead = "ディスクイメージの見積り: ";
+inline constexpr std::string_view sectorCountOpen = "（";
+inline constexpr std::string_view sectorCountClose = "セクタ）";
+inline constexpr std::string_view cd74Name = "74分CD-R";
+inline constexpr std::string_view cd80Name = "80分CD-R";
+inline constexpr std::string_view discFitSeparator = ": ";
+inline constexpr std::string_view fitsOnDisc = "入ります";
+inline constexpr std::string_view doesNotFitOnDisc = "入りません";
+inline constexpr std::string_view imageAssumption =
+    "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
+
 // Said on the terminal when Brimline is started where no window can be shown.
 inline constexpr std::string_view noDisplayMessage =
     "brimline: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set); start Brimline "

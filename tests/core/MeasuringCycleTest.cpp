@@ -1,5 +1,6 @@
 #include "core/MeasuringCycle.h"
 
+#include "core/DiscImageTip.h"
 #include "tests/fakes/FakeFolderSizeProvider.h"
 #include "tests/support/CycleFixture.h"
 #include "tests/support/NamedCases.h"
@@ -216,4 +217,39 @@ TEST_F(MeasuringCycleTest, EveryCycleMeasuresAfreshWithItsOwnProvider) {
 }
 
 } // namespace
+// --- The disc image tip ---
+
+TEST_F(MeasuringCycleTest, ACompleteCycleShowsTheImageOfTheMeasuredFoldersInTheTip) {
+    watch(0, "/a");
+    watch(2, "/c");
+    sizes.set("/a", 100);
+    sizes.set("/c", 200);
+    sizes.setImageSectors(355'611);
+    runCycle();
+
+    ASSERT_EQ(host.tips.size(), 1U);
+    EXPECT_EQ(host.tips[0], discImageTip(355'611, 1));
+}
+
+TEST_F(MeasuringCycleTest, NoTipWithoutAMeasuredFolderOrAnEstimate) {
+    sizes.setImageSectors(355'611);
+    runCycle(); // no folder: no provider, no disc
+    watch(0, "/a");
+    sizes.set("/a", 100);
+    sizes.setImageSectors(std::nullopt);
+    runCycle();
+
+    EXPECT_EQ(host.tips, (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(MeasuringCycleTest, AFailureStopTakesTheTipAway) {
+    watch(0, "/a");
+    watch(1, "/missing");
+    sizes.set("/a", 100);
+    sizes.setImageSectors(1000);
+    runCycle();
+
+    EXPECT_EQ(host.tips, std::vector<std::string>{""});
+}
+
 } // namespace brimline

@@ -28,6 +28,8 @@ public:
         return found->second;
     }
 
+    std::optional<std::uint64_t> discImageSectors() override { return m_sizes.m_imageSectors; }
+
 private:
     FakeFolderSizes& m_sizes;
 };

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] FolderSizeProviderFactory factory();
     // Makes creating the provider itself fail.
     void failCreation() { m_failCreation = true; }
+    // What each provider tells as the disc image of the folders it measured.
+    void setImageSectors(std::optional<std::uint64_t> sectors) { m_imageSectors = sectors; }
 
     int created = 0;
     int released = 0;
@@ -33,6 +35,7 @@ private:
     RecordingCycleHost& m_log;
     std::map<std::string, double> m_sizes;
     bool m_failCreation = false;
+    std::optional<std::uint64_t> m_imageSectors;
 };
 
 } // namespace brimline::testing

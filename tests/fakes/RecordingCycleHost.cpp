@@ -27,6 +27,10 @@ void RecordingCycleHost::setVerdictLine(const std::string& text) {
     verdictLine = text;
 }
 
+void RecordingCycleHost::setDiscImageTip(const std::string& text) {
+    tips.push_back(text);
+}
+
 void RecordingCycleHost::setPauseBox(int value) {
     record("setPauseBox(" + std::to_string(value) + ")");
     pauseBox = value;

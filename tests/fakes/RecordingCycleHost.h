@@ -26,6 +26,7 @@ public:
     void setFolderText(int slot, const std::string& text) override;
     void setSizeReadout(int slot, const std::string& text) override;
     void setVerdictLine(const std::string& text) override;
+    void setDiscImageTip(const std::string& text) override;
     void setPauseBox(int value) override;
     void stopTimer() override;
     void setMonitorState(int slot, int value) override;
@@ -42,6 +43,8 @@ public:
     std::vector<std::string> messages;
     std::set<std::string> driveRoots;
     std::vector<std::string> calls;
+    // Every tip set, in order; kept apart from the call log, whose order the tip does not touch.
+    std::vector<std::string> tips;
 
     // What the window does when the cycle sets a monitor box: by default nothing more.
     std::function<void(int slot, int value)> onMonitorStateSet;

@@ -92,6 +92,7 @@ private:
     void setFolderText(int slot, const std::string& text) override;
     void setSizeReadout(int slot, const std::string& text) override;
     void setVerdictLine(const std::string& text) override;
+    void setDiscImageTip(const std::string& text) override;
     void setPauseBox(int value) override;
     void stopTimer() override;
     void setMonitorState(int slot, int value) override;

@@ -1,6 +1,7 @@
 #include "window/controls/CheckBox.h"
 #include "window/controls/Label.h"
 #include "window/controls/MessageBox.h"
+#include "window/controls/PictureBox.h"
 #include "window/controls/QtText.h"
 #include "window/controls/Timer.h"
 #include "window/form/Form1.h"
@@ -25,6 +26,14 @@ void Form1::setSizeReadout(int slot, const std::string& text) {
 
 void Form1::setVerdictLine(const std::string& text) {
     m_label2->setCaption(toQString(text));
+}
+
+void Form1::setDiscImageTip(const std::string& text) {
+    const QString tip = toQString(text);
+    for (QWidget* control : std::initializer_list<QWidget*>{m_label2, m_picture1}) {
+        control->setToolTip(tip);
+        control->setAccessibleDescription(tip);
+    }
 }
 
 void Form1::setPauseBox(int value) {

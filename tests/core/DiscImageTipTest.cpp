@@ -1,0 +1,59 @@
+#include "core/DiscImageTip.h"
+
+#include "tests/support/NamedCases.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace brimline {
+namespace {
+
+using testing::CaseName;
+using testing::PrintTo;
+
+const std::string assumption =
+    "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
+
+struct TipCase {
+    const char* name;
+    std::uint64_t sectors;
+    std::int32_t unitDivisor;
+    const char* tip;
+};
+
+// 64,800 small files of 647,101,576 bytes in all: the byte total fits a 650 MB disc, the image
+// fits no 74-minute disc.
+const TipCase tipCases[] = {
+    {"SmallFilesOverflowTheShorterDisc", 355'611, 1,
+     "ディスクイメージの見積り: 728,291,328バイト（355,611セクタ）\n"
+     "74分CD-R（333,000セクタ）: 入りません\n"
+     "80分CD-R（360,000セクタ）: 入ります\n"},
+    {"KilobytesInKilobyteMode", 355'611, 1024,
+     "ディスクイメージの見積り: 711,222Kバイト（355,611セクタ）\n"
+     "74分CD-R（333,000セクタ）: 入りません\n"
+     "80分CD-R（360,000セクタ）: 入ります\n"},
+    {"ExactlyFullShorterDisc", 333'000, 1,
+     "ディスクイメージの見積り: 681,984,000バイト（333,000セクタ）\n"
+     "74分CD-R（333,000セクタ）: 入ります\n"
+     "80分CD-R（360,000セクタ）: 入ります\n"},
+    {"OneSectorOverTheLongerDisc", 360'001, 1,
+     "ディスクイメージの見積り: 737,282,048バイト（360,001セクタ）\n"
+     "74分CD-R（333,000セクタ）: 入りません\n"
+     "80分CD-R（360,000セクタ）: 入りません\n"},
+    {"EmptyDisc", 183, 1,
+     "ディスクイメージの見積り: 374,784バイト（183セクタ）\n"
+     "74分CD-R（333,000セクタ）: 入ります\n"
+     "80分CD-R（360,000セクタ）: 入ります\n"},
+};
+
+class DiscImageTipTest : public ::testing::TestWithParam<TipCase> {};
+
+TEST_P(DiscImageTipTest, ReadsAsTheWindowShowsIt) {
+    const TipCase& row = GetParam();
+    EXPECT_EQ(discImageTip(row.sectors, row.unitDivisor), row.tip + assumption);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tips, DiscImageTipTest, ::testing::ValuesIn(tipCases), CaseName());
+
+} // namespace
+} // namespace brimline
