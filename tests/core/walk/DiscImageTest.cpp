@@ -1,6 +1,6 @@
 #include "ImageOfTree.h"
 #include "TempTree.h"
-#include "core/ImageNames.h"
+#include "core/image/ImageNames.h"
 #include "tests/support/NamedCases.h"
 
 #include <gtest/gtest.h>

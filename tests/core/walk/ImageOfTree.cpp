@@ -1,7 +1,7 @@
 #include "tests/core/walk/ImageOfTree.h"
 
-#include "core/DiscImageTally.h"
-#include "core/ImageFolder.h"
+#include "core/image/DiscImageTally.h"
+#include "core/image/ImageFolder.h"
 
 #include <array>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "core/DiscImageTally.h"
+#include "core/image/DiscImageTally.h"
 
 #include <algorithm>
 

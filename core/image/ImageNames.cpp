@@ -1,4 +1,4 @@
-#include "core/ImageNames.h"
+#include "core/image/ImageNames.h"
 
 #include <algorithm>
 #include <cstddef>

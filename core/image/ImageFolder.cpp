@@ -1,6 +1,6 @@
-#include "core/ImageFolder.h"
+#include "core/image/ImageFolder.h"
 
-#include "core/ImageNames.h"
+#include "core/image/ImageNames.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ImageFolder.h"
+#include "core/image/ImageFolder.h"
 
 #include <cstdint>
 
