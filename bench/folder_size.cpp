@@ -2,9 +2,12 @@
 // line each; on the first folder that cannot be measured, one line on standard error and
 // exit status 1. Benchmarks and outside checks compare it with du and find.
 //
-//   folder-size [--threads=N] FOLDER...
+//   folder-size [--threads=N] [--disc-image] FOLDER...
 //
 // --threads sets how many threads walk each tree (the walker's own choice without it).
+// --disc-image prints instead one line: the size in bytes of the disc image that holds the
+// folders as its top-level folders, written as ISO 9660 with Joliet and Rock Ridge, measured in
+// the same walks.
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
 
@@ -15,19 +18,36 @@
 int main(int argc, char** argv) {
     int first = 1;
     int threads = 0;
+    bool discImage = false;
     constexpr std::string_view threadsOption = "--threads=";
-    if (argc > 1 && std::string_view(argv[1]).starts_with(threadsOption)) {
-        threads = std::atoi(argv[1] + threadsOption.size());
-        first = 2;
+    for (; first < argc; ++first) {
+        const std::string_view argument = argv[first];
+        if (argument.starts_with(threadsOption)) {
+            threads = std::atoi(argv[first] + threadsOption.size());
+        } else if (argument == "--disc-image") {
+            discImage = true;
+        } else {
+            break;
+        }
     }
     brimline::FolderWalker walker(threads);
+    if (discImage) {
+        walker.layOutDiscImage();
+    }
     for (int i = first; i < argc; ++i) {
         try {
-            std::printf("%llu\n", static_cast<unsigned long long>(walker.totalBytes(argv[i])));
+            const std::uint64_t total = walker.totalBytes(argv[i]);
+            if (!discImage) {
+                std::printf("%llu\n", static_cast<unsigned long long>(total));
+            }
         } catch (const brimline::WalkFailure& failure) {
             std::fprintf(stderr, "folder-size: %s\n", failure.what());
             return 1;
         }
+    }
+    if (discImage) {
+        constexpr unsigned long long sectorBytes = 2048;
+        std::printf("%llu\n", *walker.discImageSectors() * sectorBytes);
     }
     return 0;
 }

@@ -8,7 +8,13 @@ namespace brimline {
 static_assert(FolderSizeProvider::noStop == FolderWalker::noStop,
               "a walk without a bound must not stop early");
 
-WalkerSizeProvider::WalkerSizeProvider(FolderWalker walker) : m_walker(walker) {}
+WalkerSizeProvider::WalkerSizeProvider(FolderWalker walker) : m_walker(walker) {
+    m_walker.layOutDiscImage();
+}
+
+std::optional<std::uint64_t> WalkerSizeProvider::discImageSectors() {
+    return m_walker.discImageSectors();
+}
 
 double WalkerSizeProvider::sizeOfFolder(const std::string& folder, std::uint64_t stopAtBytes) {
     try {

@@ -211,6 +211,12 @@ bool numberRun(std::vector<Child>& children, std::size_t first, std::size_t last
 // extension, cutting the name to make room. Returns whether any name changed.
 template <typename Child, typename Name, typename Split>
 bool makeUnique(std::vector<Child>& children, Split split) {
+    const auto equalNames = [](const Child& a, const Child& b) {
+        return a.name == b.name;
+    };
+    if (std::adjacent_find(children.begin(), children.end(), equalNames) == children.end()) {
+        return false;
+    }
     NameCounts<Name> counts(children);
     bool changed = false;
     for (std::size_t first = 0; first < children.size(); ++first) {
@@ -234,22 +240,46 @@ bool makeUnique(std::vector<Child>& children, Split split) {
 
 } // namespace
 
+FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLength) {
+    const auto path = static_cast<std::uint32_t>(parent.jolietPath + 1 + 2 * jolietLength);
+    return {path, parent.inJoliet && path <= jolietPathLimit};
+}
+
 FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                                   std::vector<FolderPlace>& subfolders) {
+    m_iso.clear();
+    m_joliet.clear();
+    subfolders.clear();
+    for (const Entry& entry : entries) {
+        decodeName(entry.name, m_characters);
+        const bool folder = isFolder(entry);
+        m_iso.push_back({folder ? isoFolderName(m_characters) : isoFileName(m_characters), &entry});
+        if (!folder && entry.kind != EntryKind::file) {
+            continue; // links and special files exist only in the Rock Ridge view
+        }
+        if (!place.inJoliet) {
+            subfolders.resize(subfolders.size() + (folder ? 1 : 0), {0, false});
+            continue;
+        }
+        std::u16string name =
+            folder ? jolietFolderName(m_characters) : jolietFileName(m_characters);
+        const FolderPlace child = subfolderPlace(place, name.size());
+        if (folder) {
+            subfolders.push_back(child);
+        }
+        if (child.inJoliet) {
+            m_joliet.push_back({std::move(name), &entry});
+        }
+    }
     FolderSectors sectors;
-    sectors.directorySectors = layOutIso(entries, isRoot, sectors.isoPathTableBytes);
-    sectors.directorySectors +=
-        layOutJoliet(entries, place, subfolders, sectors.jolietPathTableBytes);
+    sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
+    if (place.inJoliet) {
+        sectors.directorySectors += layOutJoliet(sectors.jolietPathTableBytes);
+    }
     return sectors;
 }
 
-std::uint64_t ImageFolder::layOutIso(std::span<const Entry> entries, bool isRoot,
-                                     std::uint64_t& pathTableBytes) {
-    m_iso.clear();
-    for (const Entry& entry : entries) {
-        m_iso.push_back(
-            {isFolder(entry) ? isoFolderName(entry.name) : isoFileName(entry.name), &entry});
-    }
+std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
     // Equal names keep the order of the names on disk, which decides who gets which number.
     const auto byName = [](const IsoChild& a, const IsoChild& b) {
         return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
@@ -286,49 +316,27 @@ std::uint64_t ImageFolder::layOutIso(std::span<const Entry> entries, bool isRoot
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-std::uint64_t ImageFolder::layOutJoliet(std::span<const Entry> entries, FolderPlace place,
-                                        std::vector<FolderPlace>& subfolders,
-                                        std::uint64_t& pathTableBytes) {
-    m_joliet.clear();
-    subfolders.clear();
-    for (const Entry& entry : entries) {
-        const bool folder = isFolder(entry);
-        if (!folder && entry.kind != EntryKind::file) {
-            continue; // links and special files exist only in the Rock Ridge view
-        }
-        std::u16string name = folder ? jolietFolderName(entry.name) : jolietFileName(entry.name);
-        const auto path = static_cast<std::uint32_t>(place.jolietPath + 1 + 2 * name.size());
-        const bool held = place.inJoliet && path <= jolietPathLimit;
-        if (folder) {
-            subfolders.push_back({path, held});
-        }
-        if (held) {
-            m_joliet.push_back({std::move(name), &entry});
-        }
-    }
-    if (!place.inJoliet) {
-        return 0;
-    }
+std::uint64_t ImageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
     const auto byName = [](const JolietChild& a, const JolietChild& b) {
         return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
     };
     std::sort(m_joliet.begin(), m_joliet.end(), byName);
-    const auto split = [](JolietChild& child, int digits) {
+    // Joliet names keep 65 characters with the counter; a long extension gives up room for it.
+    const auto split = [](const JolietChild& child, int digits) {
         const std::u16string& name = child.name;
         const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
-        const auto keepFrom = [&](std::size_t room) {
-            return std::min<std::size_t>(name.size(), room > 0 ? room : 0);
-        };
         if (dot == std::u16string::npos) {
-            return std::pair{name.substr(0, keepFrom(65U - digits)), std::u16string()};
+            return std::pair{name.substr(0, static_cast<std::size_t>(65 - digits)),
+                             std::u16string()};
         }
         std::u16string extension = name.substr(dot + 1);
         int room = 65 - static_cast<int>(extension.size()) - 1 - digits;
         if (room <= 0) {
-            extension.resize(extension.size() + room - 1);
+            extension.resize(
+                static_cast<std::size_t>(static_cast<int>(extension.size()) + room - 1));
             room = 66 - static_cast<int>(extension.size()) - 1 - digits;
         }
-        std::u16string stem = name.substr(0, std::min<std::size_t>(dot, room));
+        std::u16string stem = name.substr(0, std::min(dot, static_cast<std::size_t>(room)));
         return std::pair{stem, extension.empty() ? extension : u"." + extension};
     };
     if (makeUnique<JolietChild, std::u16string>(m_joliet, split)) {

@@ -48,6 +48,9 @@ public:
     FolderSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
 
+    // The place of a subfolder whose Joliet name has `jolietLength` characters.
+    [[nodiscard]] static FolderPlace subfolderPlace(FolderPlace parent, std::size_t jolietLength);
+
 private:
     struct IsoChild {
         std::string name;
@@ -58,11 +61,10 @@ private:
         const Entry* entry;
     };
 
-    std::uint64_t layOutIso(std::span<const Entry> entries, bool isRoot,
-                            std::uint64_t& pathTableBytes);
-    std::uint64_t layOutJoliet(std::span<const Entry> entries, FolderPlace place,
-                               std::vector<FolderPlace>& subfolders, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutJoliet(std::uint64_t& pathTableBytes);
 
+    std::u32string m_characters; // the name being converted
     std::vector<IsoChild> m_iso;
     std::vector<JolietChild> m_joliet;
 };

@@ -12,11 +12,10 @@ namespace {
 constexpr char32_t unknown = U'_';
 constexpr std::size_t jolietLength = 64;
 
-// The characters of a name: each valid UTF-8 sequence one character, each other byte one
-// unknown character.
-std::u32string characters(std::string_view name) {
-    std::u32string out;
-    out.reserve(name.size());
+} // namespace
+
+void decodeName(std::string_view name, std::u32string& out) {
+    out.clear();
     const auto byte = [&](std::size_t at) {
         return static_cast<unsigned char>(name[at]);
     };
@@ -59,8 +58,9 @@ std::u32string characters(std::string_view name) {
             ++at;
         }
     }
-    return out;
 }
+
+namespace {
 
 // Letters, digits and '_' as they are, letters upper case; anything else '_'.
 char dCharacter(char32_t c) {
@@ -73,7 +73,7 @@ char dCharacter(char32_t c) {
     return '_';
 }
 
-std::string dCharacters(const std::u32string& name, std::size_t from, std::size_t count) {
+std::string dCharacters(std::u32string_view name, std::size_t from, std::size_t count) {
     std::string out;
     for (std::size_t i = from; i < from + count; ++i) {
         out.push_back(dCharacter(name[i]));
@@ -83,9 +83,9 @@ std::string dCharacters(const std::u32string& name, std::size_t from, std::size_
 
 // Where the extension's dot is: the last dot, unless it is the first character and more than
 // an extension's three characters follow it (".config" is a hidden name, ".ini" an extension).
-std::size_t extensionDot(const std::u32string& name) {
+std::size_t extensionDot(std::u32string_view name) {
     const std::size_t dot = name.rfind(U'.');
-    return dot == 0 && name.size() - 1 > 3 ? std::u32string::npos : dot;
+    return dot == 0 && name.size() - 1 > 3 ? std::u32string_view::npos : dot;
 }
 
 char16_t jolietCharacter(char32_t c) {
@@ -105,7 +105,7 @@ char16_t jolietCharacter(char32_t c) {
     }
 }
 
-std::u16string jolietCharacters(const std::u32string& name, std::size_t from, std::size_t count) {
+std::u16string jolietCharacters(std::u32string_view name, std::size_t from, std::size_t count) {
     std::u16string out;
     for (std::size_t i = from; i < from + count; ++i) {
         out.push_back(jolietCharacter(name[i]));
@@ -115,22 +115,20 @@ std::u16string jolietCharacters(const std::u32string& name, std::size_t from, st
 
 } // namespace
 
-std::string isoFileName(std::string_view name) {
-    const std::u32string chars = characters(name);
+std::string isoFileName(std::u32string_view chars) {
     const std::size_t dot = extensionDot(chars);
-    const std::size_t extension = dot == std::u32string::npos ? 0 : chars.size() - dot - 1;
-    const std::size_t base = dot == std::u32string::npos ? chars.size() : dot;
+    const std::size_t extension = dot == std::u32string_view::npos ? 0 : chars.size() - dot - 1;
+    const std::size_t base = dot == std::u32string_view::npos ? chars.size() : dot;
     std::string out = dCharacters(chars, 0, std::min<std::size_t>(base, 8));
     out.push_back('.');
     out += dCharacters(chars, base + 1, std::min<std::size_t>(extension, 3));
     return out;
 }
 
-std::string isoFolderName(std::string_view name) {
-    const std::u32string chars = characters(name);
+std::string isoFolderName(std::u32string_view chars) {
     const std::size_t dot = extensionDot(chars);
-    if (dot == std::u32string::npos || dot + 1 == chars.size()) {
-        const std::size_t end = dot == std::u32string::npos ? chars.size() : dot;
+    if (dot == std::u32string_view::npos || dot + 1 == chars.size()) {
+        const std::size_t end = dot == std::u32string_view::npos ? chars.size() : dot;
         return dCharacters(chars, 0, std::min<std::size_t>(end, 8));
     }
     std::string out = dCharacters(chars, 0, std::min<std::size_t>(dot, 8));
@@ -139,10 +137,9 @@ std::string isoFolderName(std::string_view name) {
     return out;
 }
 
-std::u16string jolietFileName(std::string_view name) {
-    const std::u32string chars = characters(name);
+std::u16string jolietFileName(std::u32string_view chars) {
     const std::size_t dot = chars.rfind(U'.');
-    if (dot == std::u32string::npos || dot + 1 == chars.size()) {
+    if (dot == std::u32string_view::npos || dot + 1 == chars.size()) {
         return jolietCharacters(chars, 0, std::min(chars.size(), jolietLength));
     }
     const std::size_t extension = chars.size() - dot - 1;
@@ -156,9 +153,36 @@ std::u16string jolietFileName(std::string_view name) {
     return out;
 }
 
-std::u16string jolietFolderName(std::string_view name) {
-    const std::u32string chars = characters(name);
+std::u16string jolietFolderName(std::u32string_view chars) {
     return jolietCharacters(chars, 0, std::min(chars.size(), jolietLength));
+}
+
+// The same names straight from the bytes of a name.
+namespace {
+
+template <typename Name>
+Name fromBytes(std::string_view name, Name (*convert)(std::u32string_view)) {
+    std::u32string chars;
+    decodeName(name, chars);
+    return convert(chars);
+}
+
+} // namespace
+
+std::string isoFileName(std::string_view name) {
+    return fromBytes<std::string>(name, isoFileName);
+}
+
+std::string isoFolderName(std::string_view name) {
+    return fromBytes<std::string>(name, isoFolderName);
+}
+
+std::u16string jolietFileName(std::string_view name) {
+    return fromBytes<std::u16string>(name, jolietFileName);
+}
+
+std::u16string jolietFolderName(std::string_view name) {
+    return fromBytes<std::u16string>(name, jolietFolderName);
 }
 
 } // namespace brimline::image

@@ -1,5 +1,6 @@
 #include "core/walk/FolderWalker.h"
 
+#include "core/walk/DiscImageEstimate.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkCrew.h"
@@ -69,14 +70,41 @@ FolderWalker::FolderWalker(int threadCount, std::size_t helpAfterEntries)
       m_helpAfterEntries(helpAfterEntries) {}
 
 std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t stopAtBytes) {
-    WalkDescriptor root = walk::openRootFolder(folder);
+    WalkDescriptor root = openMeasuredFolder(folder);
     const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
-    WalkControl control(stopAtBytes);
+    const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
+    WalkControl control(stopAtBytes, m_image.get(),
+                        m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{});
     WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
-    if (const auto failure = control.failure()) {
+    const auto failure = control.failure();
+    if (m_image && (failure || control.stopped())) {
+        m_image->invalidate();
+    } else if (m_image) {
+        m_image->addTopFolder(name);
+    }
+    if (failure) {
         throw WalkFailure(*failure);
     }
     return control.totalBytes();
+}
+
+WalkDescriptor FolderWalker::openMeasuredFolder(const std::string& folder) {
+    try {
+        return walk::openRootFolder(folder);
+    } catch (const WalkFailure&) {
+        if (m_image) {
+            m_image->invalidate();
+        }
+        throw;
+    }
+}
+
+void FolderWalker::layOutDiscImage() {
+    m_image = std::make_shared<DiscImageEstimate>();
+}
+
+std::optional<std::uint64_t> FolderWalker::discImageSectors() const {
+    return m_image ? m_image->sectors() : std::nullopt;
 }
 
 } // namespace brimline

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "core/walk/WalkDescriptor.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace brimline {
+
+class DiscImageEstimate;
 
 // The Linux folder walker: the sum of st_size of every regular file below a folder.
 // Symbolic links are never followed, hard links count at every place, mount points are
@@ -29,9 +35,20 @@ public:
     [[nodiscard]] std::uint64_t totalBytes(const std::string& folder,
                                            std::uint64_t stopAtBytes = noStop);
 
+    // From now on, each measurement also lays out its folder, in the same walk, as a top-level
+    // folder of one disc image that all of them share.
+    void layOutDiscImage();
+    // That disc image's size in sectors of 2048 bytes: as written with Joliet and Rock Ridge,
+    // each measured folder at the top, named by its last path component. Nothing when no image
+    // is laid out or a measurement failed or stopped early.
+    [[nodiscard]] std::optional<std::uint64_t> discImageSectors() const;
+
 private:
+    [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);
+
     int m_threadCount;
     std::size_t m_helpAfterEntries;
+    std::shared_ptr<DiscImageEstimate> m_image;
 };
 
 } // namespace brimline

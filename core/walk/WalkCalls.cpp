@@ -2,10 +2,13 @@
 
 #include "core/walk/WalkFailure.h"
 
+#include <array>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace brimline::walk {
 
@@ -87,6 +90,22 @@ bool examineEntry(int folder, const char* name, struct stat& status) {
         }
         if (errno != EINTR) {
             fail("cannot examine", name, errno);
+        }
+    }
+}
+
+std::string readLink(int folder, const char* name) {
+    std::array<char, PATH_MAX> target{};
+    for (;;) {
+        const ssize_t length = ::readlinkat(folder, name, target.data(), target.size());
+        if (length >= 0) {
+            return std::string(target.data(), static_cast<std::size_t>(length));
+        }
+        if (errno == ENOENT || errno == EINVAL) {
+            return {};
+        }
+        if (errno != EINTR) {
+            fail("cannot read the link", name, errno);
         }
     }
 }

@@ -59,6 +59,10 @@ private:
 // The status of an entry without following a link; false when the entry is gone.
 [[nodiscard]] bool examineEntry(int folder, const char* name, struct stat& status);
 
+// The target of a symbolic link below an open folder; empty when the entry is gone or is no
+// longer a link.
+[[nodiscard]] std::string readLink(int folder, const char* name);
+
 // Which folder an open descriptor stands for, to recognise it when it is opened again.
 struct FolderIdentity {
     dev_t device = 0;

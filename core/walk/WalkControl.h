@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/ImageFolder.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -9,12 +11,21 @@
 
 namespace brimline {
 
+class DiscImageEstimate;
+
 // What the workers of one measurement share: the running total, the early stop, the first
 // failure, and which workers still have folders to walk. A worker that runs out of folders
 // waits for another to offer some; the walk is over when no worker has any left.
 class WalkControl {
 public:
-    explicit WalkControl(std::uint64_t stopAtBytes) : m_stopAtBytes(stopAtBytes) {}
+    explicit WalkControl(std::uint64_t stopAtBytes, DiscImageEstimate* image = nullptr,
+                         image::FolderPlace rootPlace = {})
+        : m_stopAtBytes(stopAtBytes), m_image(image), m_rootPlace(rootPlace) {}
+
+    // The disc image the workers lay out as they list folders, if any, and the place of the
+    // measured folder on that disc.
+    [[nodiscard]] DiscImageEstimate* image() const { return m_image; }
+    [[nodiscard]] image::FolderPlace rootPlace() const { return m_rootPlace; }
 
     [[nodiscard]] bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
     [[nodiscard]] bool finished() const { return stopped() || m_busy.load() == 0; }
@@ -51,6 +62,8 @@ private:
     void wakeAll();
 
     const std::uint64_t m_stopAtBytes;
+    DiscImageEstimate* const m_image;
+    const image::FolderPlace m_rootPlace;
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_stopped{false};
     std::atomic<int> m_busy{1}; // the worker that starts with the measured folder

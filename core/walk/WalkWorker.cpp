@@ -1,5 +1,7 @@
 #include "core/walk/WalkWorker.h"
 
+#include "core/walk/DiscImageEstimate.h"
+
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -24,11 +26,14 @@ WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
 
 void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_help = std::move(help);
+    if (DiscImageEstimate* estimate = m_control.image()) {
+        m_image = std::make_unique<ImageGatherer>(*estimate);
+    }
     callForHelp();
     try {
         bool busy = first.isOpen();
         if (busy) {
-            walk(std::move(first));
+            walk(std::move(first), m_control.rootPlace());
         }
         for (;;) {
             if (busy) {
@@ -41,8 +46,11 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
             WalkDescriptor folder = walk::openSubfolder(m_takenParent.get(), m_takenName.data());
             m_takenParent.reset();
             if (folder.isOpen()) {
-                walk(std::move(folder));
+                walk(std::move(folder), m_takenPlace);
             }
+        }
+        if (m_image) {
+            m_image->deliver();
         }
     } catch (const std::exception& error) {
         m_control.fail(error.what());
@@ -51,21 +59,27 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_takenParent.reset();
 }
 
-void WalkWorker::walk(WalkDescriptor folder) {
-    enter(std::move(folder), noName);
+void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place) {
+    enter(std::move(folder), noName, place);
     while (!m_frames.empty() && !m_control.stopped()) {
         step();
     }
     clear();
 }
 
-void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt) {
+void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place) {
     const int descriptor = folder.get();
     {
         const std::lock_guard lock(m_mutex);
         const std::size_t pendingMark = m_pending.size();
-        m_frames.push_back(
-            {std::move(folder), {}, nameAt, m_names.size(), pendingMark, pendingMark, pendingMark});
+        m_frames.push_back({std::move(folder),
+                            {},
+                            nameAt,
+                            m_names.size(),
+                            pendingMark,
+                            pendingMark,
+                            pendingMark,
+                            place});
         m_descriptors.entered(m_frames);
     }
     list(descriptor);
@@ -91,6 +105,9 @@ void WalkWorker::list(int folder) {
     if (!m_entries) {
         m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
     }
+    if (m_image) {
+        m_image->beginFolder();
+    }
     while (const walk::EntryRun run = walk::readEntries(folder, m_entries.get(), entriesCapacity)) {
         std::uint64_t bytes = 0;
         for (const dirent64& entry : run) {
@@ -102,6 +119,9 @@ void WalkWorker::list(int folder) {
             return;
         }
         callForHelp();
+    }
+    if (m_image) {
+        placeSubfolders(m_image->finishFolder(m_frames.back().place));
     }
 }
 
@@ -117,7 +137,15 @@ std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
     case DT_REG:
     case DT_UNKNOWN: // the file system does not tell the type in its listing
         return examine(folder, name);
-    default: // symbolic links, devices, fifos and sockets add nothing
+    case DT_LNK: // symbolic links, devices, fifos and sockets add nothing to the total
+        if (m_image) {
+            m_image->addLink(name, walk::readLink(folder, name));
+        }
+        return 0;
+    default:
+        if (m_image) {
+            m_image->addOther(name, entry.d_type == DT_BLK || entry.d_type == DT_CHR);
+        }
         return 0;
     }
 }
@@ -128,29 +156,51 @@ std::uint64_t WalkWorker::examine(int folder, const char* name) {
         return 0;
     }
     if (S_ISREG(status.st_mode)) {
+        if (m_image) {
+            m_image->addFile(name, status);
+        }
         return static_cast<std::uint64_t>(status.st_size);
     }
     if (S_ISDIR(status.st_mode)) {
         remember(name);
+    } else if (m_image && S_ISLNK(status.st_mode)) {
+        m_image->addLink(name, walk::readLink(folder, name));
+    } else if (m_image) {
+        m_image->addOther(name, S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode));
     }
     return 0;
 }
 
 void WalkWorker::remember(const char* name) {
+    if (m_image) {
+        m_image->addFolder(name);
+    }
     const std::lock_guard lock(m_mutex);
     m_pending.push_back(m_names.size());
+    m_pendingPlaces.emplace_back();
     m_names.append(name, std::strlen(name) + 1);
     m_frames.back().endPending = m_pending.size();
+}
+
+// Gives the subfolders of the folder just listed their places, before other workers may take
+// any of them over.
+void WalkWorker::placeSubfolders(std::span<const image::FolderPlace> places) {
+    const std::lock_guard lock(m_mutex);
+    const Frame& frame = m_frames.back();
+    const std::size_t count = std::min(places.size(), frame.endPending - frame.pendingMark);
+    std::copy_n(places.begin(), count, m_pendingPlaces.begin() + frame.pendingMark);
 }
 
 void WalkWorker::step() {
     std::size_t nameAt = 0;
     int parent = -1;
+    image::FolderPlace place;
     {
         const std::lock_guard lock(m_mutex);
         Frame& top = m_frames.back();
         if (top.hasPending()) {
             nameAt = m_pending[--top.endPending];
+            place = m_pendingPlaces[top.endPending];
             parent = top.folder.get();
         }
     }
@@ -160,7 +210,7 @@ void WalkWorker::step() {
     }
     WalkDescriptor child = walk::openSubfolder(parent, this->nameAt(nameAt));
     if (child.isOpen()) {
-        enter(std::move(child), nameAt);
+        enter(std::move(child), nameAt, place);
     }
 }
 
@@ -173,6 +223,7 @@ void WalkWorker::leave() {
         m_frames.pop_back();
         m_names.resize(child.namesMark);
         m_pending.resize(child.pendingMark);
+        m_pendingPlaces.resize(child.pendingMark);
         reopenParent = m_descriptors.left(m_frames, child);
     }
     if (reopenParent) {
@@ -225,6 +276,7 @@ void WalkWorker::clear() {
     m_frames.clear();
     m_names.clear();
     m_pending.clear();
+    m_pendingPlaces.clear();
     m_descriptors.clear();
 }
 
@@ -269,6 +321,7 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         if (parent < 0) {
             return false; // no descriptor to spare: the owner walks the folder itself
         }
+        m_takenPlace = other.m_pendingPlaces[frame->firstPending];
         ++frame->firstPending;
         m_takenParent.reset(parent);
         std::memcpy(m_takenName.data(), name, length + 1);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/image/ImageFolder.h"
 #include "core/walk/DescriptorBudget.h"
+#include "core/walk/ImageGatherer.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
@@ -57,17 +59,19 @@ private:
         std::size_t pendingMark;       // where its entries begin in m_pending
         std::size_t firstPending;      // its subfolders still to visit: m_pending[first, end)
         std::size_t endPending;
-        bool listed = false; // others take subfolders only from levels listed whole
+        image::FolderPlace place; // where the folder stands on the disc image
+        bool listed = false;      // others take subfolders only from levels listed whole
         [[nodiscard]] bool hasPending() const { return firstPending != endPending; }
     };
 
-    void walk(WalkDescriptor folder);
-    void enter(WalkDescriptor folder, std::size_t nameAt);
+    void walk(WalkDescriptor folder, image::FolderPlace place);
+    void enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place);
     void callForHelp();
     void list(int folder);
     [[nodiscard]] std::uint64_t sizeOf(int folder, const dirent64& entry);
     [[nodiscard]] std::uint64_t examine(int folder, const char* name);
     void remember(const char* name);
+    void placeSubfolders(std::span<const image::FolderPlace> places);
     void step();
     void leave();
     void reopen(Frame& frame, const WalkDescriptor& child);
@@ -88,6 +92,8 @@ private:
     std::vector<Frame> m_frames;
     std::string m_names; // NUL-terminated names of subfolders still to visit, level by level
     std::vector<std::size_t> m_pending;
+    std::vector<image::FolderPlace> m_pendingPlaces; // the place of each subfolder still to visit
+    std::unique_ptr<ImageGatherer> m_image;          // when the walk lays out a disc image
     std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
                                        // never list a folder
     std::size_t m_entriesSeen = 0;
@@ -96,6 +102,7 @@ private:
     // and its name.
     WalkDescriptor m_takenParent;
     std::array<char, NAME_MAX + 1> m_takenName{};
+    image::FolderPlace m_takenPlace;
 };
 
 } // namespace brimline

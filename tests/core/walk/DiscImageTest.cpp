@@ -1,10 +1,17 @@
+#include "Crews.h"
 #include "ImageOfTree.h"
 #include "TempTree.h"
 #include "core/image/ImageNames.h"
+#include "core/walk/DiscImageEstimate.h"
+#include "core/walk/FolderWalker.h"
+#include "core/walk/WalkFailure.h"
 #include "tests/support/NamedCases.h"
+#include "tests/support/Xorriso.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -14,6 +21,7 @@ namespace {
 using testing::CaseName;
 using testing::imageOfTree;
 using testing::PrintTo;
+using testing::TopFolders;
 using testing::xorrisoSectors;
 
 // --- Names as the written disc shows them (read back from images that xorriso wrote) ---
@@ -60,8 +68,6 @@ TEST(JolietNameTest, KeepsSixtyFourCharactersAndAShortExtension) {
 }
 
 // --- Whole trees against the size xorriso gives for the same disc ---
-
-using TopFolders = std::vector<std::pair<std::string, std::string>>;
 
 struct ImageCase {
     const char* name;
@@ -234,6 +240,82 @@ TEST(DiscImageTest, SeveralTopFoldersShareOneRootAndTheirHardLinks) {
                          {"Photographs2026b", second.root()},
                          {"写真", second.path("写真")}};
     EXPECT_EQ(imageOfTree(top), xorrisoSectors(top));
+}
+
+// --- The walker's estimate, laid out in the same walks as the totals ---
+
+std::optional<std::uint64_t> walkerSectors(const Crew& crew,
+                                           const std::vector<std::string>& folders) {
+    FolderWalker walker = crew.walker();
+    walker.layOutDiscImage();
+    for (const std::string& folder : folders) {
+        (void)walker.totalBytes(folder);
+    }
+    return walker.discImageSectors();
+}
+
+TopFolders onTheDisc(const std::vector<std::string>& folders) {
+    TopFolders top;
+    for (const std::string& folder : folders) {
+        top.emplace_back(DiscImageEstimate::topName(folder), folder);
+    }
+    return top;
+}
+
+using WalkerImageCase = std::tuple<ImageCase, Crew>;
+
+class WalkerImageTest : public ::testing::TestWithParam<WalkerImageCase> {};
+
+TEST_P(WalkerImageTest, EstimateMatchesXorriso) {
+    const auto& [row, crew] = GetParam();
+    TempTree tree;
+    row.build(tree);
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}), xorrisoSectors(onTheDisc({tree.root()})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
+                         ::testing::Combine(::testing::ValuesIn(imageCases),
+                                            ::testing::ValuesIn(crews)),
+                         [](const ::testing::TestParamInfo<WalkerImageCase>& row) {
+                             return std::string(std::get<0>(row.param).name) + "_" +
+                                    std::to_string(std::get<1>(row.param).threads) + "Threads";
+                         });
+
+TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
+    TempTree first;
+    TempTree second;
+    TempTree third;
+    first.file("shared", 50000);
+    ASSERT_EQ(::link(first.path("shared").c_str(), second.path("again").c_str()), 0);
+    third.folder("写真/2026");
+    third.file("写真/2026/photo.jpg", 123456);
+    ASSERT_EQ(::link(first.path("shared").c_str(), third.path("写真/shared").c_str()), 0);
+    const std::vector<std::string> folders{first.root(), second.root(), third.path("写真/")};
+    for (const Crew& crew : crews) {
+        EXPECT_EQ(walkerSectors(crew, folders), xorrisoSectors(onTheDisc(folders))) << crew.name;
+    }
+}
+
+TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
+    TempTree tree;
+    tree.file("big", 10000);
+    FolderWalker failing = crews[0].walker();
+    failing.layOutDiscImage();
+    (void)failing.totalBytes(tree.root());
+    EXPECT_THROW((void)failing.totalBytes(tree.path("missing")), WalkFailure);
+    EXPECT_EQ(failing.discImageSectors(), std::nullopt);
+
+    FolderWalker stopped = crews[0].walker();
+    stopped.layOutDiscImage();
+    (void)stopped.totalBytes(tree.root(), 5000);
+    EXPECT_EQ(stopped.discImageSectors(), std::nullopt);
+}
+
+TEST(WalkerImageTest, AWalkerThatLaysOutNoImageTellsNone) {
+    TempTree tree;
+    FolderWalker walker = crews[0].walker();
+    EXPECT_EQ(walker.totalBytes(tree.root()), 0U);
+    EXPECT_EQ(walker.discImageSectors(), std::nullopt);
 }
 
 } // namespace

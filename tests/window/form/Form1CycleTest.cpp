@@ -1,6 +1,8 @@
 #include "Form1Fixture.h"
+#include "core/DiscImageTip.h"
 #include "core/MeasuringCycle.h"
 #include "core/Texts.h"
+#include "tests/support/Xorriso.h"
 #include "window/controls/PictureBox.h"
 #include "window/controls/QtText.h"
 
@@ -157,6 +159,35 @@ TEST_F(Form1CycleTest, AFailurePausesMonitoringUnchecksTheSlotAndNamesItsFolder)
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), QString());
     EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QString());
     EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 0);
+}
+
+// The tip names the image that the watched folders make on a disc, as xorriso would write it,
+// from the first complete tick on, and goes with a failure stop.
+TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
+    m_tree.file(QStringLiteral("disk/start/a.bin"), 5000);
+    m_tree.file(QStringLiteral("disk/start/日本語の長い名前のファイル.txt"), 10);
+    const QString photos = m_tree.folder(QStringLiteral("usb/photos"));
+    m_tree.file(QStringLiteral("usb/photos/p.jpg"), 70000);
+    form();
+    EXPECT_EQ(label(QStringLiteral("Label2")).toolTip(), QString());
+    dropFolder(1, photos);
+
+    tick();
+
+    const QString tip =
+        toQString(discImageTip(testing::xorrisoSectors({{"start", m_start.toStdString()},
+                                                        {"photos", photos.toStdString()}}),
+                               1));
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{&label(QStringLiteral("Label2")), &picture(1)}) {
+        EXPECT_EQ(control->toolTip(), tip) << control->objectName().toStdString();
+        EXPECT_EQ(control->accessibleDescription(), tip);
+    }
+
+    ASSERT_TRUE(QDir(photos).removeRecursively());
+    tick();
+    EXPECT_EQ(label(QStringLiteral("Label2")).toolTip(), QString());
+    EXPECT_EQ(picture(1).accessibleDescription(), QString());
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "core/walk/ImageGatherer.h"
+
+#include "core/walk/DiscImageEstimate.h"
+
+namespace brimline {
+
+void ImageGatherer::beginFolder() {
+    m_text.clear();
+    m_gathered.clear();
+}
+
+void ImageGatherer::addFolder(std::string_view name) {
+    add(name, image::EntryKind::folder);
+}
+
+void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
+    add(name, image::EntryKind::file);
+    if (status.st_nlink < 2 || m_estimate.isFirstLink(status.st_dev, status.st_ino)) {
+        m_tally.addFileData(static_cast<std::uint64_t>(status.st_size));
+    }
+}
+
+void ImageGatherer::addLink(std::string_view name, std::string_view target) {
+    add(name, image::EntryKind::link, target);
+}
+
+void ImageGatherer::addOther(std::string_view name, bool device) {
+    add(name, device ? image::EntryKind::device : image::EntryKind::special);
+}
+
+void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::string_view target) {
+    m_gathered.push_back({m_text.size(), name.size(), target.size(), kind});
+    m_text += name;
+    m_text += target;
+}
+
+std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPlace place) {
+    // The names are viewed only now: the text may have moved while it grew.
+    m_entries.clear();
+    const std::string_view text = m_text;
+    for (const Gathered& item : m_gathered) {
+        m_entries.push_back({text.substr(item.nameAt, item.nameLength), item.kind,
+                             text.substr(item.nameAt + item.nameLength, item.targetLength)});
+    }
+    m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
+    return m_places;
+}
+
+void ImageGatherer::deliver() {
+    m_estimate.add(m_tally);
+    m_tally = {};
+}
+
+} // namespace brimline

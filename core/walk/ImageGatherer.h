@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/image/DiscImageTally.h"
+#include "core/image/ImageFolder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <vector>
+
+namespace brimline {
+
+class DiscImageEstimate;
+
+// What one worker of a walk gathers for the disc image: the entries of the folder it lists,
+// then that folder's layout, added up in its own tally. It keeps the names of one folder at a
+// time, so its memory follows the widest folder, not the number of files.
+class ImageGatherer {
+public:
+    explicit ImageGatherer(DiscImageEstimate& estimate) : m_estimate(estimate) {}
+
+    void beginFolder();
+    void addFolder(std::string_view name);
+    // A regular file: its data counts unless another hard link to it did already.
+    void addFile(std::string_view name, const struct stat& status);
+    void addLink(std::string_view name, std::string_view target);
+    // Anything else the listing holds: a device, a fifo or a socket.
+    void addOther(std::string_view name, bool device);
+    // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
+    // order they were added.
+    std::span<const image::FolderPlace> finishFolder(image::FolderPlace place);
+
+    // Hands what this worker laid out to the estimate.
+    void deliver();
+
+private:
+    struct Gathered {
+        std::size_t nameAt;
+        std::size_t nameLength;
+        std::size_t targetLength; // the target follows the name
+        image::EntryKind kind;
+    };
+
+    void add(std::string_view name, image::EntryKind kind, std::string_view target = {});
+
+    DiscImageEstimate& m_estimate;
+    image::ImageFolder m_layout;
+    image::DiscImageTally m_tally;
+    std::string m_text;
+    std::vector<Gathered> m_gathered;
+    std::vector<image::Entry> m_entries;
+    std::vector<image::FolderPlace> m_places;
+};
+
+} // namespace brimline

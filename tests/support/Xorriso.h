@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace brimline::testing {
+
+// Top-level folders of a disc: the name on the disc and the folder on this machine.
+using TopFolders = std::vector<std::pair<std::string, std::string>>;
+
+// What xorriso says a disc holding those folders takes, in sectors of 2048 bytes, written as
+// ISO 9660 with Joliet and Rock Ridge. The oracle of the disc image tests; Brimline never runs it.
+[[nodiscard]] std::uint64_t xorrisoSectors(const TopFolders& topFolders);
+
+} // namespace brimline::testing
