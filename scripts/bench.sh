@@ -58,6 +58,7 @@ tool_name() {
     find) echo "find -printf" ;;
     gdu) echo "gdu -n -p -s -a" ;;
     fs-sum) echo "std::filesystem" ;;
+    disc-image) echo "folder-size --disc-image" ;;
     esac
 }
 
@@ -69,6 +70,7 @@ tool_command() {
     find) echo "find $2 -type f -printf '%s\\n'" ;;
     gdu) echo "gdu -n -p -s -a $2" ;;
     fs-sum) echo "$fs_sum $2" ;;
+    disc-image) echo "$folder_size --disc-image $2" ;;
     esac
 }
 
@@ -124,10 +126,26 @@ time_tree flat100k folder-size du find gdu fs-sum
 # std::filesystem cannot reach below PATH_MAX, so it has no figure on the deep chain.
 time_tree chain10k folder-size du find gdu
 
+# What laying out the disc image in the same walk costs, against the plain walk.
+time_tree tree200k folder-size disc-image
+
+echo
+echo "== The disc image: folder-size --disc-image against xorriso -print-size, in bytes"
+for tree in tree200k flat100k; do
+    estimated=$("$folder_size" --disc-image "$tree")
+    sectors=$(LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -quiet -print-size -graft-points \
+        "$tree/=$tree" 2>/dev/null)
+    verdict=equal
+    [ "$estimated" = "$((sectors * 2048))" ] || verdict=DIFFERENT
+    printf '  %-10s %14s %14s  %s\n' "$tree" "$estimated" "$((sectors * 2048))" "$verdict"
+done
+
 echo
 echo "== Peak memory of folder-size (maximum resident set)"
 for tree in tree200k flat100k chain10k; do
-    printf '  %-10s %s KiB\n' "$tree" "$(/usr/bin/time -f %M "$folder_size" "$tree" 2>&1 >/dev/null)"
+    printf '  %-10s %s KiB, %s KiB with the disc image\n' "$tree" \
+        "$(/usr/bin/time -f %M "$folder_size" "$tree" 2>&1 >/dev/null)" \
+        "$(/usr/bin/time -f %M "$folder_size" --disc-image "$tree" 2>&1 >/dev/null)"
 done
 
 echo

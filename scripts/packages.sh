@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-noto-cjk fonts-freefont-ttf qt6-svg-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool xorriso)
-BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time)
+BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso)
 
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
