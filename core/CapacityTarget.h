@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +11,11 @@ namespace brimline {
 
 // The index of each choice is the index of its option button in the window.
 enum class TargetChoice : int { Cd650 = 0, Cd700 = 1, NoLimit = 2, Custom = 3 };
+inline constexpr std::array targetChoices{TargetChoice::Cd650, TargetChoice::Cd700,
+                                          TargetChoice::NoLimit, TargetChoice::Custom};
+[[nodiscard]] constexpr std::size_t choiceIndex(TargetChoice choice) {
+    return static_cast<std::size_t>(choice);
+}
 
 inline constexpr std::int32_t cd650Bytes = 650'000'000;
 inline constexpr std::int32_t cd700Bytes = 700'000'000;

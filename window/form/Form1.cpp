@@ -55,8 +55,8 @@ void Form1::connectEvents() {
         m_label3[slot]->onDrop(
             [this, slot](const QMimeData& dropped) { dropOnLabel(slot, dropped); });
     }
-    for (int choice = 0; choice < static_cast<int>(m_option1.size()); ++choice) {
-        m_option1[choice]->onClick([this, choice] { choiceClick(choice); });
+    for (const TargetChoice choice : targetChoices) {
+        option(choice)->onClick([this, choice] { choiceClick(choice); });
     }
     m_command1->onClick([this] { applyClick(); });
     m_text1->onLostFocus([this] { customSizeLostFocus(); });
@@ -69,9 +69,9 @@ void Form1::connectEvents() {
 
 void Form1::load() {
     m_target.unitDivisor = 1;
-    m_option1[0]->setValue(true);
-    m_option1[1]->setValue(false);
-    m_option1[2]->setValue(false);
+    option(TargetChoice::Cd650)->setValue(true);
+    option(TargetChoice::Cd700)->setValue(false);
+    option(TargetChoice::NoLimit)->setValue(false);
     m_label3[0]->setCaption(m_dir1[0]->path());
     m_text2->setText(toQString(texts::aboutCopyright) + toQString(texts::lineBreak) +
                      toQString(texts::lineBreak) + toQString(texts::aboutHomePage));

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class QMimeData;
 
@@ -66,8 +67,13 @@ private:
     void dropOnLabel(int slot, const QMimeData& dropped);
 
     // Capacity target and unit.
-    void choiceClick(int choice);
-    void selectChoice(int choice);
+    void choiceClick(TargetChoice choice);
+    void selectChoice(TargetChoice choice);
+    [[nodiscard]] OptionButton* option(TargetChoice choice) const {
+        return m_option1[choiceIndex(choice)];
+    }
+    OptionButton* createOption(QWidget* parent, TargetChoice choice, const QRect& geometry,
+                               std::string_view caption);
     void applyClick();
     void customSizeLostFocus();
     void kilobyteToggle();
@@ -117,7 +123,7 @@ private:
     PictureBox* m_picture1 = nullptr;
     PictureBox* m_picture2 = nullptr;
     Frame* m_frame1 = nullptr;
-    std::array<OptionButton*, 4> m_option1{};
+    std::array<OptionButton*, targetChoices.size()> m_option1{};
     TextBox* m_text1 = nullptr;
     CommandButton* m_command1 = nullptr;
     MultiLineTextBox* m_text2 = nullptr;

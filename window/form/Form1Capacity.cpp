@@ -9,16 +9,16 @@
 
 namespace brimline {
 
-void Form1::choiceClick(int choice) {
-    const CustomSizeOutcome outcome = chooseTarget(
-        static_cast<TargetChoice>(choice), toStdString(m_text1->text()), m_target.unitDivisor);
+void Form1::choiceClick(TargetChoice choice) {
+    const CustomSizeOutcome outcome =
+        chooseTarget(choice, toStdString(m_text1->text()), m_target.unitDivisor);
     applyOutcome(outcome);
     if (!outcome.clearOtherChoices) {
         return;
     }
-    for (int other = 0; other < static_cast<int>(m_option1.size()); ++other) {
+    for (const TargetChoice other : targetChoices) {
         if (other != choice) {
-            m_option1[other]->setValue(false);
+            option(other)->setValue(false);
         }
     }
 }
@@ -26,12 +26,12 @@ void Form1::choiceClick(int choice) {
 // Selects a choice in code so that its Click runs. A choice that already shows as selected
 // raises no Click of its own, yet the switch of unit relies on the Click to set the limit in
 // the new unit: without it a byte limit set by OK would be judged against kilobyte totals.
-void Form1::selectChoice(int choice) {
-    if (m_option1[choice]->value()) {
+void Form1::selectChoice(TargetChoice choice) {
+    if (option(choice)->value()) {
         choiceClick(choice);
         return;
     }
-    m_option1[choice]->setValue(true);
+    option(choice)->setValue(true);
 }
 
 // OK applies the custom size without selecting the custom choice.
@@ -66,9 +66,9 @@ void Form1::kilobyteToggle() {
 void Form1::setByteControlsUsable(bool usable) {
     m_picture1->setVisible(usable);
     m_picture2->setVisible(usable);
-    m_option1[3]->setEnabled(usable);
-    m_option1[0]->setEnabled(usable);
-    m_option1[1]->setEnabled(usable);
+    option(TargetChoice::Custom)->setEnabled(usable);
+    option(TargetChoice::Cd650)->setEnabled(usable);
+    option(TargetChoice::Cd700)->setEnabled(usable);
 }
 
 void Form1::setCustomSizeUsable(bool usable) {
@@ -79,7 +79,7 @@ void Form1::setCustomSizeUsable(bool usable) {
 // Totals only: every choice but "no limit" goes out of use, and "no limit" sets the limit.
 void Form1::enterKilobyteMode() {
     setByteControlsUsable(false);
-    selectChoice(2);
+    selectChoice(TargetChoice::NoLimit);
     setCustomSizeUsable(false);
 }
 
@@ -88,11 +88,11 @@ void Form1::enterKilobyteMode() {
 // applied.
 void Form1::leaveKilobyteMode() {
     setByteControlsUsable(true);
-    selectChoice(0);
-    m_option1[1]->setValue(false);
-    m_option1[2]->setValue(false);
-    m_option1[3]->setEnabled(true);
-    m_option1[3]->setValue(false);
+    selectChoice(TargetChoice::Cd650);
+    option(TargetChoice::Cd700)->setValue(false);
+    option(TargetChoice::NoLimit)->setValue(false);
+    option(TargetChoice::Custom)->setEnabled(true);
+    option(TargetChoice::Custom)->setValue(false);
     for (CheckBox* monitorBox : m_check1) {
         monitorBox->setValue(0);
     }

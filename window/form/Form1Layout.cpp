@@ -164,20 +164,19 @@ void Form1::createTargetArea() {
     const Twips twips(*this);
     m_frame1 = place(new Frame(this), QStringLiteral("Frame1"), twips.rect(240, 5040, 2415, 1575));
     m_frame1->setTitle(toQString(texts::frameCaption));
-    m_option1[0] = place(new OptionButton(m_frame1), indexed("Option1", 0),
-                         twips.rect(120, 240, 1575, 255), texts::cd650Caption);
-    m_option1[0]->setChecked(true);
+    createOption(m_frame1, TargetChoice::Cd650, twips.rect(120, 240, 1575, 255),
+                 texts::cd650Caption)
+        ->setChecked(true);
     m_text1 = place(new TextBox(m_frame1), QStringLiteral("Text1"),
                     twips.rect(240, 1200, 1215, 270), texts::customSizeInitialText);
     m_command1 = place(new CommandButton(m_frame1), QStringLiteral("Command1"),
                        twips.rect(1560, 1200, 615, 280), texts::applyCaption);
     // On the window itself, in front of the frame: a container of their own.
-    m_option1[1] = place(new OptionButton(this), indexed("Option1", 1),
-                         twips.rect(360, 5520, 1575, 255), texts::cd700Caption);
-    m_option1[2] = place(new OptionButton(this), indexed("Option1", 2),
-                         twips.rect(360, 5760, 2175, 255), texts::noLimitCaption);
-    m_option1[3] = place(new OptionButton(this), indexed("Option1", 3),
-                         twips.rect(360, 6000, 2175, 255), texts::customCaption);
+    createOption(this, TargetChoice::Cd700, twips.rect(360, 5520, 1575, 255), texts::cd700Caption);
+    createOption(this, TargetChoice::NoLimit, twips.rect(360, 5760, 2175, 255),
+                 texts::noLimitCaption);
+    createOption(this, TargetChoice::Custom, twips.rect(360, 6000, 2175, 255),
+                 texts::customCaption);
     m_label2 = place(new Label(this), QStringLiteral("Label2"), twips.rect(2760, 5160, 2775, 495));
     m_label2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_label2->setWordWrap(true);
@@ -191,19 +190,45 @@ void Form1::createTargetArea() {
     QFont aboutFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     aboutFont.setPointSize(9);
     m_text2->setFont(aboutFont);
-    for (int choice = 1; choice < static_cast<int>(m_option1.size()); ++choice) {
-        fitCaption(m_option1[choice]);
+    for (const TargetChoice choice :
+         {TargetChoice::Cd700, TargetChoice::NoLimit, TargetChoice::Custom}) {
+        fitCaption(option(choice));
     }
+}
+
+// The option button of a choice, named after its index ("Option1(2)").
+OptionButton* Form1::createOption(QWidget* parent, TargetChoice choice, const QRect& geometry,
+                                  std::string_view caption) {
+    const auto index = choiceIndex(choice);
+    m_option1[index] = place(new OptionButton(parent), indexed("Option1", static_cast<int>(index)),
+                             geometry, caption);
+    return m_option1[index];
 }
 
 void Form1::setTabOrder() {
     // The layout's focus order; labels and the frame take no focus, the disabled about box
     // none while it is disabled.
-    const std::array<QWidget*, 21> order{
-        m_drive1[0], m_dir1[0],    m_option1[0], m_option1[1], m_option1[2], m_check1[0],
-        m_dir1[1],   m_drive1[1],  m_check1[1],  m_dir1[2],    m_drive1[2],  m_check1[2],
-        m_text2,     m_option1[3], m_text1,      m_command1,   m_check2,     m_picture1,
-        m_picture2,  m_check3,     m_check4};
+    const std::array<QWidget*, 21> order{m_drive1[0],
+                                         m_dir1[0],
+                                         option(TargetChoice::Cd650),
+                                         option(TargetChoice::Cd700),
+                                         option(TargetChoice::NoLimit),
+                                         m_check1[0],
+                                         m_dir1[1],
+                                         m_drive1[1],
+                                         m_check1[1],
+                                         m_dir1[2],
+                                         m_drive1[2],
+                                         m_check1[2],
+                                         m_text2,
+                                         option(TargetChoice::Custom),
+                                         m_text1,
+                                         m_command1,
+                                         m_check2,
+                                         m_picture1,
+                                         m_picture2,
+                                         m_check3,
+                                         m_check4};
     for (std::size_t i = 0; i + 1 < order.size(); ++i) {
         QWidget::setTabOrder(order[i], order[i + 1]);
     }
