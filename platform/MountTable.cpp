@@ -46,11 +46,16 @@ bool parseLine(const std::string& line, MountEntry& entry) {
     while (fields >> field) {
         words.push_back(field);
     }
+    // Six fields come before the separator, and the type and source follow it; a line that
+    // does not hold them, or names no absolute place, is damaged and names no drive.
     const auto separator = std::find(words.begin(), words.end(), "-");
-    if (words.size() < 6 || separator == words.end() || words.end() - separator < 3) {
+    if (separator - words.begin() < 6 || words.end() - separator < 3) {
         return false;
     }
     entry.mountPoint = unescapeOctal(words[4]);
+    if (!entry.mountPoint.starts_with('/')) {
+        return false;
+    }
     entry.fileSystemType = *(separator + 1);
     entry.source = unescapeOctal(*(separator + 2));
     return true;

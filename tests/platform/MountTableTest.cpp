@@ -41,6 +41,21 @@ TEST(MountTableTest, ListsStorageNetworkAndUserVolumesButNoPseudoFileSystems) {
                                           {"/run/media/ann/CD", "CD"}}));
 }
 
+// A damaged line, such as one whose fields before the separator run short, must not turn a
+// field that is no place into a drive.
+TEST(MountTableTest, IgnoresLinesWhoseFieldsAreMissingOrNameNoAbsolutePlace) {
+    constexpr std::string_view damaged =
+        "66 27 8:17/PHOTOS rw,nosuid shared:5 - vfat /dev/sdb1 rw\n"
+        "67 27 8:18 / media/ann/USB rw - vfat /dev/sdb2 rw\n"
+        "68 27 8:19 / /media/ann/CARD rw - vfat\n"
+        "69 27 8:20 / /media/ann/DISC rw - vfat /dev/sdb4 rw\n";
+
+    const std::vector<Drive> drives =
+        MountTable::parse(damaged, {}, [](const std::string&) { return true; });
+
+    EXPECT_EQ(drives, (std::vector<Drive>{{"/media/ann/DISC", ""}}));
+}
+
 struct HoldingCase {
     std::string name;
     std::string path;
