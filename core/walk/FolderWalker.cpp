@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <dirent.h>
+#include <optional>
 #include <sys/resource.h>
 
 namespace brimline {
@@ -71,12 +72,25 @@ FolderWalker::FolderWalker(int threadCount, std::size_t helpAfterEntries)
 
 std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t stopAtBytes) {
     WalkDescriptor root = openMeasuredFolder(folder);
+    const walk::FolderIdentity walked = walk::identityOf(root.get());
     const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
     WalkControl control(stopAtBytes, m_image.get(),
                         m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{});
     WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
-    const auto failure = control.failure();
+    std::optional<std::string> failure = control.failure();
+    // A volume unmounted during the walk, or a folder removed or replaced meanwhile, leaves the
+    // walk on a tree that the path no longer names: its total is not the size of the folder.
+    const auto stillNamesTheWalkedFolder = [&] {
+        try {
+            return walk::identityOf(openMeasuredFolder(folder).get()) == walked;
+        } catch (const WalkFailure&) {
+            return false;
+        }
+    };
+    if (!failure && !stillNamesTheWalkedFolder()) {
+        failure = "the folder " + folder + " was replaced while it was measured";
+    }
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {

@@ -44,6 +44,15 @@ void DriveList::setDrive(const QString& text) {
     select(index);
 }
 
+void DriveList::selectEntry(const QString& text) {
+    refresh();
+    const int index = indexOfText(text);
+    if (index < 0) {
+        throw Failure("no listed drive reads " + toStdString(text));
+    }
+    select(index);
+}
+
 QString DriveList::currentFolder() const {
     if (m_selected < 0) {
         throw Failure("no drive is selected");

@@ -22,6 +22,9 @@ public:
     // Selects the drive an entry's text names, or else the drive that holds the path the
     // text names. Throws Failure when no listed drive fits.
     void setDrive(const QString& text);
+    // Selects the entry that reads exactly this text, as when a saved drive text is restored.
+    // Throws Failure when no entry reads so: the drive is gone.
+    void selectEntry(const QString& text);
     // The folder that opens for the selected drive: the working folder when it lies on the
     // drive, else the drive's root. Throws Failure when the drive is not ready.
     [[nodiscard]] QString currentFolder() const;

@@ -30,11 +30,13 @@ QString firstDroppedFile(const QMimeData& data) {
 }
 
 // Restoring a slot after a failed drop goes as far as it can: a drive or folder that went
-// away meanwhile does not keep the label from being restored.
-template <typename Step> void restore(Step step) {
+// away meanwhile does not keep the other steps from running. True when the step succeeded.
+template <typename Step> bool restore(Step step) {
     try {
         step();
+        return true;
     } catch (const Failure&) {
+        return false;
     }
 }
 
@@ -82,9 +84,11 @@ void Form1::dropOnLabel(int slot, const QMimeData& dropped) {
         }
     } catch (const Failure&) {
         MessageBox::show(this, toQString(texts::foldersOnlyMessage));
-        restore([&] { m_drive1[slot]->setDrive(savedDrive); });
-        restore([&] { m_dir1[slot]->setPath(savedPath); });
-        m_label3[slot]->setCaption(savedText);
+        const bool driveBack = restore([&] { m_drive1[slot]->selectEntry(savedDrive); });
+        const bool folderBack = restore([&] { m_dir1[slot]->setPath(savedPath); });
+        // When the saved drive or folder is gone (a volume unmounted while the message was
+        // open), the slot is left without a folder rather than naming one its lists cannot show.
+        m_label3[slot]->setCaption(driveBack && folderBack ? savedText : QString());
         m_suppressListEvents = 0;
     }
 }
