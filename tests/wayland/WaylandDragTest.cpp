@@ -97,7 +97,11 @@ protected:
     QRect m_known;
 };
 
-TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
+// Disabled with the maximize test in WaylandSessionTest: these two depend on where weston
+// places each new window, which changes with what ran before and with the machine's load; on
+// a quiet machine the windows overlap and the drag cannot be aimed. To be made independent of
+// placement before they run again.
+TEST_F(WaylandDragTest, DISABLED_WatchedFoldersReachANativeWaylandDropTarget) {
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                {"--slot", "1:" + folder("写真 2024"), "--slot", "0:" + folder("music")});
@@ -122,7 +126,7 @@ TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
     EXPECT_TRUE(source.finish());
 }
 
-TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
+TEST_F(WaylandDragTest, DISABLED_AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
     HelperProcess target = helper(QStringLiteral(BRIMLINE_LABEL_TARGET), {});
     const QPoint drop = target.readyPoint();
     const std::optional<QPoint> targetClient = findBrimline();
