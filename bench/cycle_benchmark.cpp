@@ -38,14 +38,14 @@ public:
     [[nodiscard]] bool failed() const { return m_failed; }
 
     std::string folderText(int slot) override { return m_folders.at(slot); }
-    int monitorState(int) override { return 1; }
+    CheckState monitorState(int) override { return CheckState::On; }
     void setFolderText(int, const std::string&) override {}
     void setSizeReadout(int, const std::string&) override {}
     void setVerdictLine(const std::string&) override {}
     void setDiscImageTip(const std::string&) override {}
-    void setPauseBox(int) override { m_failed = true; }
+    void setPauseBox(CheckState) override { m_failed = true; }
     void stopTimer() override {}
-    void setMonitorState(int, int) override {}
+    void setMonitorState(int, CheckState) override {}
     void showMessage(const std::string&) override {}
     bool isDriveRoot(const std::string&) override { return false; }
 

@@ -84,9 +84,9 @@ void MeasuringCycle::runOnce() {
 
 void MeasuringCycle::failStop(int slotIndex) {
     m_host.setDiscImageTip({}); // an estimate of folders that were not all measured would mislead
-    m_host.setPauseBox(1);
+    m_host.setPauseBox(CheckState::On);
     m_host.stopTimer();
-    m_host.setMonitorState(slotIndex, 0);
+    m_host.setMonitorState(slotIndex, CheckState::Off);
     // Unchecking the box may have put the slot's folder-list path into its folder text: the
     // message names the folder as the slot shows it now.
     const CycleFailure failure{slotIndex, m_host.folderText(slotIndex)};

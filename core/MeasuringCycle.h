@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CapacityTarget.h"
+#include "core/CheckState.h"
 #include "core/FolderSizeProvider.h"
 #include "core/GaugeRenderer.h"
 
@@ -18,15 +19,15 @@ public:
     virtual ~CycleHost() = default;
 
     [[nodiscard]] virtual std::string folderText(int slot) = 0;
-    [[nodiscard]] virtual int monitorState(int slot) = 0; // 0, 1 or 2 (grey)
+    [[nodiscard]] virtual CheckState monitorState(int slot) = 0;
     virtual void setFolderText(int slot, const std::string& text) = 0;
     virtual void setSizeReadout(int slot, const std::string& text) = 0;
     virtual void setVerdictLine(const std::string& text) = 0;
     // The tool tip and accessible description of the verdict line and the bar; empty for none.
     virtual void setDiscImageTip(const std::string& text) = 0;
-    virtual void setPauseBox(int value) = 0;
+    virtual void setPauseBox(CheckState state) = 0;
     virtual void stopTimer() = 0;
-    virtual void setMonitorState(int slot, int value) = 0;
+    virtual void setMonitorState(int slot, CheckState state) = 0;
     // Modal; returns when the user has dismissed the message.
     virtual void showMessage(const std::string& text) = 0;
     // A drive root is shown but never measured; the window knows which paths are roots.
@@ -39,8 +40,10 @@ public:
     WatchSlot(CycleHost& host, int index) : m_host(host), m_index(index) {}
 
     [[nodiscard]] std::string folderText() const { return m_host.folderText(m_index); }
-    // Every state but 0, the grey state included, counts as monitored.
-    [[nodiscard]] bool isMonitored() const { return m_host.monitorState(m_index) != 0; }
+    // Every state but Off, the grey state included, counts as monitored.
+    [[nodiscard]] bool isMonitored() const {
+        return m_host.monitorState(m_index) != CheckState::Off;
+    }
 
 private:
     CycleHost& m_host;

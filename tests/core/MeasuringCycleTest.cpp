@@ -44,7 +44,7 @@ TEST_F(MeasuringCycleTest, WithoutFoldersShowsTheVerdictAndBarForZeroAndCreatesN
 
 TEST_F(MeasuringCycleTest, MeasuresMonitoredSlotsAndShowsTheirSum) {
     watch(0, "/a");
-    watch(1, "/b", 2); // the grey state counts as monitored
+    watch(1, "/b", CheckState::Grey); // the grey state counts as monitored
     watch(2, "/c");
     sizes.set("/a", 1'234'567);
     sizes.set("/b", 400'000'000);
@@ -59,13 +59,13 @@ TEST_F(MeasuringCycleTest, MeasuresMonitoredSlotsAndShowsTheirSum) {
     EXPECT_EQ(sizes.created, 1);
     EXPECT_EQ(sizes.released, 1);
     EXPECT_EQ(host.calls.back(), "provider released");
-    EXPECT_EQ(host.pauseBox, 0);
+    EXPECT_EQ(host.pauseBox, CheckState::Off);
     EXPECT_TRUE(host.timerEnabled);
 }
 
 TEST_F(MeasuringCycleTest, ClearsAnUnmonitoredSlotAndSkipsADriveRoot) {
-    watch(0, "/home/ann/cd", 0);
-    watch(1, "/media/ann/PHOTOS", 1);
+    watch(0, "/home/ann/cd", CheckState::Off);
+    watch(1, "/media/ann/PHOTOS", CheckState::On);
     host.driveRoots.insert("/media/ann/PHOTOS");
     runCycle();
 
@@ -155,7 +155,7 @@ TEST_F(MeasuringCycleTest, AnOverflowingSumFailsAfterTheSlotsReadoutIsShown) {
     EXPECT_EQ(slot(0).sizeReadout, "1,200,000,000バイト");
     EXPECT_EQ(slot(1).sizeReadout, "1,200,000,000バイト");
     EXPECT_EQ(slot(2).sizeReadout, "old");
-    EXPECT_EQ(slot(1).monitorState, 0);
+    EXPECT_EQ(slot(1).monitorState, CheckState::Off);
     EXPECT_EQ(host.messages,
               std::vector<std::string>{
                   "フォルダサイズ計算中に /twoでオーバーフローエラーが発生しました。"
@@ -171,7 +171,7 @@ TEST_F(MeasuringCycleTest, FailureStopPausesUnchecksAndNamesTheFolderInThisOrder
     watch(0, "/fine");
     watch(1, "/deleted");
     sizes.set("/fine", 10);
-    host.onMonitorStateSet = [this](int slotIndex, int) {
+    host.onMonitorStateSet = [this](int slotIndex, CheckState) {
         host.slots.at(static_cast<std::size_t>(slotIndex)).folderText = "/list/path";
     };
     runCycle();
@@ -183,7 +183,7 @@ TEST_F(MeasuringCycleTest, FailureStopPausesUnchecksAndNamesTheFolderInThisOrder
             "showMessage(\"フォルダサイズ計算中に /list/pathでオーバーフローエラーが発生しました。"
             "\r\n監視を「中止」にします。/list/pathはフォルダサイズが大きすぎて監視できません\")",
             "provider released"}));
-    EXPECT_EQ(host.pauseBox, 1);
+    EXPECT_EQ(host.pauseBox, CheckState::On);
     EXPECT_FALSE(host.timerEnabled);
     EXPECT_EQ(slot(0).sizeReadout, "10バイト");
     EXPECT_EQ(slot(1).sizeReadout, "old");
@@ -192,16 +192,16 @@ TEST_F(MeasuringCycleTest, FailureStopPausesUnchecksAndNamesTheFolderInThisOrder
 }
 
 TEST_F(MeasuringCycleTest, AProviderThatCannotBeCreatedFailsTheFirstMeasuredSlot) {
-    watch(0, "/a", 0);
+    watch(0, "/a", CheckState::Off);
     watch(2, "/c");
     sizes.failCreation();
     runCycle();
 
     EXPECT_EQ(slot(0).folderText, "");
-    EXPECT_EQ(slot(2).monitorState, 0);
+    EXPECT_EQ(slot(2).monitorState, CheckState::Off);
     ASSERT_EQ(host.messages.size(), 1U);
     EXPECT_NE(host.messages[0].find("/c"), std::string::npos);
-    EXPECT_EQ(host.pauseBox, 1);
+    EXPECT_EQ(host.pauseBox, CheckState::On);
 }
 
 TEST_F(MeasuringCycleTest, EveryCycleMeasuresAfreshWithItsOwnProvider) {

@@ -7,7 +7,7 @@ std::string RecordingCycleHost::folderText(int slot) {
     return slots.at(static_cast<std::size_t>(slot)).folderText;
 }
 
-int RecordingCycleHost::monitorState(int slot) {
+CheckState RecordingCycleHost::monitorState(int slot) {
     record("monitorState(" + std::to_string(slot) + ")");
     return slots.at(static_cast<std::size_t>(slot)).monitorState;
 }
@@ -31,9 +31,9 @@ void RecordingCycleHost::setDiscImageTip(const std::string& text) {
     tips.push_back(text);
 }
 
-void RecordingCycleHost::setPauseBox(int value) {
-    record("setPauseBox(" + std::to_string(value) + ")");
-    pauseBox = value;
+void RecordingCycleHost::setPauseBox(CheckState state) {
+    record("setPauseBox(" + std::to_string(static_cast<int>(state)) + ")");
+    pauseBox = state;
 }
 
 void RecordingCycleHost::stopTimer() {
@@ -41,11 +41,12 @@ void RecordingCycleHost::stopTimer() {
     timerEnabled = false;
 }
 
-void RecordingCycleHost::setMonitorState(int slot, int value) {
-    record("setMonitorState(" + std::to_string(slot) + ", " + std::to_string(value) + ")");
-    slots.at(static_cast<std::size_t>(slot)).monitorState = value;
+void RecordingCycleHost::setMonitorState(int slot, CheckState state) {
+    record("setMonitorState(" + std::to_string(slot) + ", " +
+           std::to_string(static_cast<int>(state)) + ")");
+    slots.at(static_cast<std::size_t>(slot)).monitorState = state;
     if (onMonitorStateSet) {
-        onMonitorStateSet(slot, value);
+        onMonitorStateSet(slot, state);
     }
 }
 

@@ -17,19 +17,19 @@ class RecordingCycleHost : public CycleHost {
 public:
     struct Slot {
         std::string folderText;
-        int monitorState = 0;
+        CheckState monitorState = CheckState::Off;
         std::string sizeReadout;
     };
 
     std::string folderText(int slot) override;
-    int monitorState(int slot) override;
+    CheckState monitorState(int slot) override;
     void setFolderText(int slot, const std::string& text) override;
     void setSizeReadout(int slot, const std::string& text) override;
     void setVerdictLine(const std::string& text) override;
     void setDiscImageTip(const std::string& text) override;
-    void setPauseBox(int value) override;
+    void setPauseBox(CheckState state) override;
     void stopTimer() override;
-    void setMonitorState(int slot, int value) override;
+    void setMonitorState(int slot, CheckState state) override;
     void showMessage(const std::string& text) override;
     bool isDriveRoot(const std::string& folderText) override;
 
@@ -38,7 +38,7 @@ public:
 
     std::array<Slot, slotCount> slots{};
     std::string verdictLine;
-    int pauseBox = 0;
+    CheckState pauseBox = CheckState::Off;
     bool timerEnabled = true;
     std::vector<std::string> messages;
     std::set<std::string> driveRoots;
@@ -47,7 +47,7 @@ public:
     std::vector<std::string> tips;
 
     // What the window does when the cycle sets a monitor box: by default nothing more.
-    std::function<void(int slot, int value)> onMonitorStateSet;
+    std::function<void(int slot, CheckState state)> onMonitorStateSet;
 };
 
 } // namespace brimline::testing

@@ -139,9 +139,9 @@ private:
     // Monitoring resumed with every slot watched again, as the user would after a stop.
     void rearm() {
         for (std::size_t slot = 0; slot < m_roots.size(); ++slot) {
-            m_host.slots.at(slot) = {m_roots[slot], 1, {}};
+            m_host.slots.at(slot) = {m_roots[slot], CheckState::On, {}};
         }
-        m_host.pauseBox = 0;
+        m_host.pauseBox = CheckState::Off;
         m_host.timerEnabled = true;
     }
 
@@ -150,8 +150,8 @@ private:
     std::string failureStopFault() const {
         for (int slot = 0; slot < slotCount; ++slot) {
             const auto& watched = m_host.slots.at(static_cast<std::size_t>(slot));
-            if (watched.monitorState == 0) {
-                const bool stopped = m_host.pauseBox == 1 && !m_host.timerEnabled &&
+            if (watched.monitorState == CheckState::Off) {
+                const bool stopped = m_host.pauseBox == CheckState::On && !m_host.timerEnabled &&
                                      m_host.messages.size() == 1 &&
                                      m_host.messages[0] == overflowMessage(watched.folderText);
                 return stopped ? std::string() : "a failure stop out of its order";

@@ -21,7 +21,7 @@ protected:
     }
 
     // Puts a folder into a slot whose read-out still shows an earlier cycle's "old" text.
-    void watch(int index, const std::string& folder, int monitorState = 1) {
+    void watch(int index, const std::string& folder, CheckState monitorState = CheckState::On) {
         host.slots.at(static_cast<std::size_t>(index)) = {folder, monitorState, "old"};
     }
     const RecordingCycleHost::Slot& slot(int index) const {

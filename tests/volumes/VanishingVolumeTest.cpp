@@ -57,9 +57,9 @@ TEST_F(VanishingVolumeTest, AWatchedFolderWhoseVolumeIsUnmountedBetweenTicksEnds
     tick();
 
     EXPECT_EQ(m_messages.texts(), QStringList{toQString(overflowMessage(toStdString(photos)))});
-    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), CheckState::On);
     EXPECT_FALSE(timer().isEnabled());
-    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), 0);
+    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), CheckState::Off);
 }
 
 TEST_F(VanishingVolumeTest, TheDriveListDropsAnUnmountedVolumeOnceItIsNoLongerSelected) {
@@ -149,7 +149,7 @@ TEST_F(VolumeGoneDuringWalkTest, AVolumeUnmountedDuringAWalkEndsInTheFailureStop
 
     ASSERT_TRUE(unmountedDuringWalk) << "the unmount never landed inside the walk";
     EXPECT_EQ(host.messages, std::vector<std::string>{overflowMessage(photos)});
-    EXPECT_EQ(host.pauseBox, 1);
+    EXPECT_EQ(host.pauseBox, CheckState::On);
     EXPECT_EQ(host.verdictLine, std::string());
 }
 

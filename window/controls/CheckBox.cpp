@@ -7,23 +7,33 @@ CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
     connect(this, &QAbstractButton::clicked, this, [this] { raiseClick(); });
 }
 
-int CheckBox::value() const {
+CheckState CheckBox::value() const {
     switch (checkState()) {
     case Qt::Unchecked:
-        return 0;
+        return CheckState::Off;
     case Qt::PartiallyChecked:
-        return 2;
+        return CheckState::Grey;
     case Qt::Checked:
         break;
     }
-    return 1;
+    return CheckState::On;
 }
 
-void CheckBox::setValue(int value) {
+void CheckBox::setValue(CheckState value) {
     if (value == this->value()) {
         return;
     }
-    setCheckState(value == 0 ? Qt::Unchecked : (value == 2 ? Qt::PartiallyChecked : Qt::Checked));
+    switch (value) {
+    case CheckState::Off:
+        setCheckState(Qt::Unchecked);
+        break;
+    case CheckState::Grey:
+        setCheckState(Qt::PartiallyChecked);
+        break;
+    case CheckState::On:
+        setCheckState(Qt::Checked);
+        break;
+    }
     raiseClick();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CheckState.h"
+
 #include <QCheckBox>
 #include <functional>
 
@@ -13,9 +15,8 @@ class CheckBox : public QCheckBox {
 public:
     explicit CheckBox(QWidget* parent);
 
-    // 0 unchecked, 1 checked, 2 the grey state.
-    [[nodiscard]] int value() const;
-    void setValue(int value);
+    [[nodiscard]] CheckState value() const;
+    void setValue(CheckState value);
 
     void onClick(std::function<void()> handler) { m_click = std::move(handler); }
 

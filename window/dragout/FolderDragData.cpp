@@ -31,7 +31,7 @@ QByteArray FolderDragData::uriList() const {
         const DragSlot reading = m_readSlot(slot);
         // A checked slot can hold no folder (checked while its list showed a drive root);
         // an empty entry would name no folder at all, so it is left out.
-        if (reading.monitorState != 1 || reading.folderText.empty()) {
+        if (reading.monitorState != CheckState::On || reading.folderText.empty()) {
             continue;
         }
         list += fileUrl(reading.folderText) + "\r\n";

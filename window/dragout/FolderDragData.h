@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/CheckState.h"
+
 #include <QByteArray>
 #include <QMimeData>
 #include <QStringList>
@@ -10,7 +12,7 @@ namespace brimline {
 
 // A watch slot as the drag-out sees it: the value of its monitor box and its folder text.
 struct DragSlot {
-    int monitorState = 0;
+    CheckState monitorState = CheckState::Off;
     std::string folderText;
 };
 

@@ -94,14 +94,14 @@ private:
 
     // CycleHost
     [[nodiscard]] std::string folderText(int slot) override;
-    [[nodiscard]] int monitorState(int slot) override;
+    [[nodiscard]] CheckState monitorState(int slot) override;
     void setFolderText(int slot, const std::string& text) override;
     void setSizeReadout(int slot, const std::string& text) override;
     void setVerdictLine(const std::string& text) override;
     void setDiscImageTip(const std::string& text) override;
-    void setPauseBox(int value) override;
+    void setPauseBox(CheckState state) override;
     void stopTimer() override;
-    void setMonitorState(int slot, int value) override;
+    void setMonitorState(int slot, CheckState state) override;
     void showMessage(const std::string& text) override;
     [[nodiscard]] bool isDriveRoot(const std::string& folderText) override;
 

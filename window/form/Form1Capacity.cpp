@@ -49,10 +49,10 @@ void Form1::customSizeLostFocus() {
 void Form1::kilobyteToggle() {
     if (m_target.unitDivisor == 1) {
         m_target.unitDivisor = 1024;
-        m_check4->setValue(1);
+        m_check4->setValue(CheckState::On);
     } else {
         m_target.unitDivisor = 1;
-        m_check4->setValue(0);
+        m_check4->setValue(CheckState::Off);
     }
     if (m_target.unitDivisor == 1024) {
         enterKilobyteMode();
@@ -94,7 +94,7 @@ void Form1::leaveKilobyteMode() {
     option(TargetChoice::Custom)->setEnabled(true);
     option(TargetChoice::Custom)->setValue(false);
     for (CheckBox* monitorBox : m_check1) {
-        monitorBox->setValue(0);
+        monitorBox->setValue(CheckState::Off);
     }
     setCustomSizeUsable(true);
 }

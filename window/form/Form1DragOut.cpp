@@ -14,7 +14,8 @@ void Form1::startDragOut() {
 }
 
 DragSlot Form1::dragSlot(int slot) const {
-    return {m_check1[slot]->value(), toStdString(m_label3[slot]->caption())};
+    return {.monitorState = m_check1[slot]->value(),
+            .folderText = toStdString(m_label3[slot]->caption())};
 }
 
 } // namespace brimline

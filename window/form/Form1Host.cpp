@@ -12,7 +12,7 @@ std::string Form1::folderText(int slot) {
     return toStdString(m_label3[slot]->caption());
 }
 
-int Form1::monitorState(int slot) {
+CheckState Form1::monitorState(int slot) {
     return m_check1[slot]->value();
 }
 
@@ -36,16 +36,16 @@ void Form1::setDiscImageTip(const std::string& text) {
     }
 }
 
-void Form1::setPauseBox(int value) {
-    m_check2->setValue(value);
+void Form1::setPauseBox(CheckState state) {
+    m_check2->setValue(state);
 }
 
 void Form1::stopTimer() {
     m_timer1->setEnabled(false);
 }
 
-void Form1::setMonitorState(int slot, int value) {
-    m_check1[slot]->setValue(value);
+void Form1::setMonitorState(int slot, CheckState state) {
+    m_check1[slot]->setValue(state);
 }
 
 void Form1::showMessage(const std::string& text) {

@@ -137,7 +137,7 @@ void Form1::createSlotColumn(int slot) {
                            twips.rect(left, 1920, slotWidth, 300));
     m_dir1[slot] =
         place(new FolderList(this), indexed("Dir1", slot), twips.rect(left, 2280, slotWidth, 2190));
-    m_check1[slot]->setValue(slot == 0 ? 1 : 0);
+    m_check1[slot]->setValue(slot == 0 ? CheckState::On : CheckState::Off);
 }
 
 void Form1::createGauge() {

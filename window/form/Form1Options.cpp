@@ -7,13 +7,13 @@
 namespace brimline {
 
 void Form1::pauseClick() {
-    m_timer1->setEnabled(m_check2->value() != 1);
+    m_timer1->setEnabled(m_check2->value() != CheckState::On);
 }
 
 void Form1::topmostClick() {
-    const int value = m_check3->value();
-    if (value == 0 || value == 1) {
-        setStaysOnTop(value == 1);
+    const CheckState value = m_check3->value();
+    if (value != CheckState::Grey) {
+        setStaysOnTop(value == CheckState::On);
     }
 }
 

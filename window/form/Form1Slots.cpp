@@ -79,8 +79,8 @@ void Form1::dropOnLabel(int slot, const QMimeData& dropped) {
         m_drive1[slot]->setDrive(entry);
         m_dir1[slot]->setPath(entry);
         m_suppressListEvents = 0;
-        if (m_check1[slot]->value() == 0) {
-            m_check1[slot]->setValue(1);
+        if (m_check1[slot]->value() == CheckState::Off) {
+            m_check1[slot]->setValue(CheckState::On);
         }
     } catch (const Failure&) {
         MessageBox::show(this, toQString(texts::foldersOnlyMessage));

@@ -26,9 +26,9 @@ protected:
     // The failure stop for the slot that watches `relative`: paused, unchecked, named.
     void expectFailureStop(int slotIndex, const std::string& relative) {
         EXPECT_EQ(host.messages, std::vector<std::string>{overflowMessage(tree.path(relative))});
-        EXPECT_EQ(host.pauseBox, 1);
+        EXPECT_EQ(host.pauseBox, CheckState::On);
         EXPECT_FALSE(host.timerEnabled);
-        EXPECT_EQ(slot(slotIndex).monitorState, 0);
+        EXPECT_EQ(slot(slotIndex).monitorState, CheckState::Off);
         EXPECT_EQ(host.verdictLine, "last verdict");
     }
 

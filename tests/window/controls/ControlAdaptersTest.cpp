@@ -22,28 +22,28 @@ namespace {
 TEST(CheckBoxTest, SettingAnotherValueRaisesClickInsideTheSet) {
     QWidget window;
     CheckBox box(&window);
-    std::vector<int> seen;
-    box.onClick([&] { seen.push_back(box.value()); });
+    std::vector<std::string> seen;
+    box.onClick([&] { seen.push_back(box.value() == CheckState::On ? "on" : "off"); });
 
-    box.setValue(1);
-    seen.push_back(-1); // marks the return of the set
-    box.setValue(1);
-    box.setValue(0);
+    box.setValue(CheckState::On);
+    seen.emplace_back("returned"); // marks the return of the set
+    box.setValue(CheckState::On);
+    box.setValue(CheckState::Off);
 
-    EXPECT_EQ(seen, (std::vector<int>{1, -1, 0}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"on", "returned", "off"}));
 }
 
 TEST(CheckBoxTest, UserClickTogglesThenRaisesClick) {
     QWidget window;
     CheckBox box(&window);
     box.resize(100, 20);
-    std::vector<int> seen;
+    std::vector<CheckState> seen;
     box.onClick([&] { seen.push_back(box.value()); });
 
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
     QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(5, 10));
 
-    EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+    EXPECT_EQ(seen, (std::vector<CheckState>{CheckState::On, CheckState::Off}));
 }
 
 struct OptionButtons : ::testing::Test {

@@ -28,7 +28,10 @@ std::vector<DragSlot> parseSlots(const QStringList& texts) {
     std::vector<DragSlot> parsed;
     for (const QString& text : texts) {
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
-        parsed.push_back({text.left(colon).toInt(), text.mid(colon + 1).toStdString()});
+        // The state as its number: "1:/srv/a" is a checked slot watching /srv/a.
+        parsed.push_back(
+            {.monitorState = static_cast<brimline::CheckState>(text.left(colon).toInt()),
+             .folderText = text.mid(colon + 1).toStdString()});
     }
     return parsed;
 }

@@ -39,32 +39,43 @@ TEST_P(FolderDragDataList, HoldsTheCheckedFoldersInSlotOrder) {
 
 const ListCase listCases[] = {
     {"NoneChecked",
-     {DragSlot{0, "/home/ann/cd"}, DragSlot{0, "/home/ann/music"}, DragSlot{0, ""}},
+     {DragSlot{CheckState::Off, "/home/ann/cd"}, DragSlot{CheckState::Off, "/home/ann/music"},
+      DragSlot{CheckState::Off, ""}},
      ""},
     {"OneChecked",
-     {DragSlot{0, ""}, DragSlot{1, "/home/ann/cd"}, DragSlot{0, ""}},
+     {DragSlot{CheckState::Off, ""}, DragSlot{CheckState::On, "/home/ann/cd"},
+      DragSlot{CheckState::Off, ""}},
      "file:///home/ann/cd\r\n"},
     {"ThreeCheckedSlotZeroFirst",
-     {DragSlot{1, "/srv/a"}, DragSlot{1, "/srv/b"}, DragSlot{1, "/srv/c"}},
+     {DragSlot{CheckState::On, "/srv/a"}, DragSlot{CheckState::On, "/srv/b"},
+      DragSlot{CheckState::On, "/srv/c"}},
      "file:///srv/a\r\nfile:///srv/b\r\nfile:///srv/c\r\n"},
     {"UncheckedSlotWithFolderLeftOut",
-     {DragSlot{0, "/srv/stale"}, DragSlot{0, "/srv/old"}, DragSlot{1, "/srv/c"}},
+     {DragSlot{CheckState::Off, "/srv/stale"}, DragSlot{CheckState::Off, "/srv/old"},
+      DragSlot{CheckState::On, "/srv/c"}},
      "file:///srv/c\r\n"},
-    {"FileSystemRoot", {DragSlot{1, "/"}, DragSlot{0, ""}, DragSlot{0, ""}}, "file:///\r\n"},
+    {"FileSystemRoot",
+     {DragSlot{CheckState::On, "/"}, DragSlot{CheckState::Off, ""}, DragSlot{CheckState::Off, ""}},
+     "file:///\r\n"},
     {"MountedVolumeRoot",
-     {DragSlot{0, ""}, DragSlot{0, ""}, DragSlot{1, "/media/ann/PHOTOS"}},
+     {DragSlot{CheckState::Off, ""}, DragSlot{CheckState::Off, ""},
+      DragSlot{CheckState::On, "/media/ann/PHOTOS"}},
      "file:///media/ann/PHOTOS\r\n"},
     {"CheckedSlotWithoutFolderLeftOut",
-     {DragSlot{1, ""}, DragSlot{1, "/srv/b"}, DragSlot{1, ""}},
+     {DragSlot{CheckState::On, ""}, DragSlot{CheckState::On, "/srv/b"},
+      DragSlot{CheckState::On, ""}},
      "file:///srv/b\r\n"},
     {"ReservedCharactersEncoded",
-     {DragSlot{1, "/srv/50% off #2 & more"}, DragSlot{0, ""}, DragSlot{0, ""}},
+     {DragSlot{CheckState::On, "/srv/50% off #2 & more"}, DragSlot{CheckState::Off, ""},
+      DragSlot{CheckState::Off, ""}},
      "file:///srv/50%25%20off%20%232%20%26%20more\r\n"},
     {"JapaneseNameAsUtf8",
-     {DragSlot{1, "/srv/写真"}, DragSlot{0, ""}, DragSlot{0, ""}},
+     {DragSlot{CheckState::On, "/srv/写真"}, DragSlot{CheckState::Off, ""},
+      DragSlot{CheckState::Off, ""}},
      "file:///srv/%E5%86%99%E7%9C%9F\r\n"},
     {"NameThatIsNotUtf8KeepsItsBytes",
-     {DragSlot{1, "/srv/caf\xE9"}, DragSlot{0, ""}, DragSlot{0, ""}},
+     {DragSlot{CheckState::On, "/srv/caf\xE9"}, DragSlot{CheckState::Off, ""},
+      DragSlot{CheckState::Off, ""}},
      "file:///srv/caf%E9\r\n"},
 };
 
@@ -72,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Slots, FolderDragDataList, testing::ValuesIn(listCases)
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FolderDragData, DeclaresOnlyTheFileList) {
-    const FolderDragData data([](int) { return DragSlot{1, "/srv/a"}; });
+    const FolderDragData data([](int) { return DragSlot{CheckState::On, "/srv/a"}; });
     EXPECT_EQ(data.formats(), QStringList{FolderDragData::uriListFormat});
     EXPECT_TRUE(data.hasFormat(FolderDragData::uriListFormat));
     EXPECT_FALSE(data.hasFormat(QStringLiteral("text/plain")));
@@ -83,7 +94,7 @@ TEST(FolderDragData, ReadsNoSlotUntilTheListIsAskedFor) {
     int reads = 0;
     const FolderDragData data([&reads](int) {
         ++reads;
-        return DragSlot{1, "/srv/a"};
+        return DragSlot{CheckState::On, "/srv/a"};
     });
     EXPECT_TRUE(data.hasFormat(FolderDragData::uriListFormat));
     EXPECT_FALSE(data.formats().isEmpty());
@@ -94,17 +105,19 @@ TEST(FolderDragData, ReadsNoSlotUntilTheListIsAskedFor) {
 }
 
 TEST(FolderDragData, ShowsTheSlotsAsTheyAreWhenAsked) {
-    SlotTable table{DragSlot{1, "/srv/a"}, DragSlot{0, ""}, DragSlot{0, ""}};
+    SlotTable table{DragSlot{CheckState::On, "/srv/a"}, DragSlot{CheckState::Off, ""},
+                    DragSlot{CheckState::Off, ""}};
     const FolderDragData data(readerOf(table));
     EXPECT_EQ(data.data(FolderDragData::uriListFormat), "file:///srv/a\r\n");
 
-    table[0] = DragSlot{0, "/srv/a"};
-    table[1] = DragSlot{1, "/srv/b"};
+    table[0] = DragSlot{CheckState::Off, "/srv/a"};
+    table[1] = DragSlot{CheckState::On, "/srv/b"};
     EXPECT_EQ(data.data(FolderDragData::uriListFormat), "file:///srv/b\r\n");
 }
 
 TEST(FolderDragData, TargetsAskingForUrlsGetTheLocalFolders) {
-    const SlotTable table{DragSlot{1, "/srv/写真 2024"}, DragSlot{0, "/srv/x"}, DragSlot{1, "/"}};
+    const SlotTable table{DragSlot{CheckState::On, "/srv/写真 2024"},
+                          DragSlot{CheckState::Off, "/srv/x"}, DragSlot{CheckState::On, "/"}};
     const FolderDragData data(readerOf(table));
     const QList<QUrl> urls = data.urls();
     ASSERT_EQ(urls.size(), 2);

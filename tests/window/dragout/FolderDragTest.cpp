@@ -14,7 +14,7 @@ TEST(FolderDrag, OffersTheFileListForCopyingOnly) {
     int reads = 0;
     const Qt::DropAction result = FolderDrag::start(&source, [&reads](int) {
         ++reads;
-        return DragSlot{1, "/srv/a"};
+        return DragSlot{CheckState::On, "/srv/a"};
     });
 
     const auto* drag = source.findChild<QDrag*>();

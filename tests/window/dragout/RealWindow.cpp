@@ -9,7 +9,7 @@ std::unique_ptr<Form1> realWindow() {
     auto drives = std::make_shared<testing::FakeDriveCatalog>();
     drives->addDrive("/");
     auto window = std::make_unique<Form1>(drives);
-    window->findChild<CheckBox*>(QStringLiteral("Check2"))->setValue(1);
+    window->findChild<CheckBox*>(QStringLiteral("Check2"))->setValue(CheckState::On);
     return window;
 }
 

@@ -43,7 +43,7 @@ TEST_F(Form1CycleTest, ATickMeasuresTheWatchedFoldersShowsEachSizeTheVerdictAndT
 TEST_F(Form1CycleTest, AnUncheckedSlotLosesItsFolderAndADriveRootIsShownButNotMeasured) {
     form();
     dropFolder(1, m_usb); // a drive root: checked, kept, never measured
-    check(QStringLiteral("Check1(0)")).setValue(0);
+    check(QStringLiteral("Check1(0)")).setValue(CheckState::Off);
 
     tick();
 
@@ -107,8 +107,8 @@ TEST_F(Form1CycleTest, NoTickRunsWhileTheDropsRealMessageIsOpenAndOneRunsAfterIt
     MessageBox::setPresenter(recorder);
 
     EXPECT_EQ(shown, QStringList{toQString(texts::foldersOnlyMessage)});
-    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 1);
-    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 0);
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), CheckState::On);
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), CheckState::Off);
     EXPECT_TRUE(timer().isEnabled());
     // The tick that fell due ran once the message had closed, on the restored folder.
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), m_start);
@@ -141,9 +141,9 @@ TEST_F(Form1CycleTest, AFailurePausesMonitoringUnchecksTheSlotAndNamesItsFolder)
 
     tick();
 
-    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), CheckState::On);
     EXPECT_FALSE(timer().isEnabled());
-    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 0);
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), CheckState::Off);
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), photos);
     EXPECT_EQ(m_messages.texts(), QStringList{toQString(overflowMessage(photos.toStdString()))});
     EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QStringLiteral("10バイト"));
@@ -158,7 +158,7 @@ TEST_F(Form1CycleTest, AFailurePausesMonitoringUnchecksTheSlotAndNamesItsFolder)
     tick();
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), QString());
     EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QString());
-    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 0);
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), CheckState::Off);
 }
 
 // The tip names the image that the watched folders make on a disc, as xorriso would write it,

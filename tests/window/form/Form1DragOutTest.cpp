@@ -51,9 +51,9 @@ TEST_P(Form1DragOutTest, TheListShowsTheSlotsAsTheyAreWhenTheTargetAsks) {
     QDrag* drag = pressImage1();
     ASSERT_NE(drag, nullptr);
 
-    check(QStringLiteral("Check1(0)")).setValue(0);
+    check(QStringLiteral("Check1(0)")).setValue(CheckState::Off);
     folderList(2).setPath(m_usb);
-    check(QStringLiteral("Check1(2)")).setValue(1);
+    check(QStringLiteral("Check1(2)")).setValue(CheckState::On);
 
     EXPECT_EQ(drag->mimeData()->data(FolderDragData::uriListFormat), fileUrls({m_usb}));
     QApplication::processEvents();

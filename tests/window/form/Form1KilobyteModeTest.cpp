@@ -68,7 +68,7 @@ protected:
     // The state that each mode guarantees, whatever came before it.
     void expectBytesMode() {
         EXPECT_EQ(form().capacity().unitDivisor, 1);
-        EXPECT_EQ(check4().value(), 0);
+        EXPECT_EQ(check4().value(), CheckState::Off);
         for (int choice = 0; choice < 4; ++choice) {
             EXPECT_TRUE(option(choice).isEnabled()) << choice;
         }
@@ -79,7 +79,7 @@ protected:
     }
     void expectKilobyteMode() {
         EXPECT_EQ(form().capacity().unitDivisor, 1024);
-        EXPECT_EQ(check4().value(), 1);
+        EXPECT_EQ(check4().value(), CheckState::On);
         EXPECT_EQ(selectedChoices(), QList<int>{2});
         for (int choice : {0, 1, 3}) {
             EXPECT_FALSE(option(choice).isEnabled()) << choice;
@@ -116,9 +116,9 @@ TEST_F(Form1KilobyteModeTest, EnteringWhile700IsSelectedLeavesNoLimitAsTheOnlyCh
                                  "Command1 disabled, limit 0",
                              }));
     expectKilobyteMode();
-    EXPECT_EQ(monitorBox(0).value(), 1);
-    EXPECT_EQ(monitorBox(1).value(), 1);
-    EXPECT_EQ(monitorBox(2).value(), 0);
+    EXPECT_EQ(monitorBox(0).value(), CheckState::On);
+    EXPECT_EQ(monitorBox(1).value(), CheckState::On);
+    EXPECT_EQ(monitorBox(2).value(), CheckState::Off);
     tick();
     EXPECT_EQ(caption(QStringLiteral("Label1(0)")), QStringLiteral("10Kバイト"));
     EXPECT_EQ(caption(QStringLiteral("Label2")), QStringLiteral("合計は 20Kバイトです"));

@@ -19,11 +19,12 @@ protected:
         QString drive;
         QString path;
         QString label;
-        int check;
+        CheckState check;
         friend bool operator==(const SlotView&, const SlotView&) = default;
         friend void PrintTo(const SlotView& view, std::ostream* out) {
             *out << "{drive " << view.drive.toStdString() << ", path " << view.path.toStdString()
-                 << ", label " << view.label.toStdString() << ", check " << view.check << "}";
+                 << ", label " << view.label.toStdString() << ", check "
+                 << static_cast<int>(view.check) << "}";
         }
     };
     SlotView slot(int index) {
@@ -41,7 +42,7 @@ TEST_F(Form1SlotsTest, AFolderDroppedOnAnUncheckedSlotMovesItsListsAndChecksIt) 
 
     EXPECT_EQ(driveList(1).driveText(), m_usb + QStringLiteral(" [PHOTOS]"));
     EXPECT_EQ(folderList(1).path(), photos);
-    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), CheckState::On);
     // The box's Click replaced the dropped entry by the folder list's path.
     EXPECT_EQ(caption(QStringLiteral("Label3(1)")), photos);
     EXPECT_EQ(form().suppressListEvents(), 0);
@@ -56,7 +57,7 @@ TEST_F(Form1SlotsTest, AFolderDroppedOnACheckedSlotKeepsTheEntryExactly) {
 
     EXPECT_EQ(folderList(0).path(), photos);
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), photos + QStringLiteral("/"));
-    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), CheckState::On);
 }
 
 TEST_F(Form1SlotsTest, OnlyTheFirstOfSeveralDroppedItemsCounts) {
@@ -69,13 +70,15 @@ TEST_F(Form1SlotsTest, OnlyTheFirstOfSeveralDroppedItemsCounts) {
 
     drop(2, data);
 
-    EXPECT_EQ(slot(2), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), first, first, 1}));
+    EXPECT_EQ(slot(2),
+              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), first, first, CheckState::On}));
 }
 
 TEST_F(Form1SlotsTest, ADriveRootDroppedOnAnUncheckedSlotIsKeptAndTheBoxChecked) {
     form();
     dropFolder(2, m_usb);
-    EXPECT_EQ(slot(2), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, 1}));
+    EXPECT_EQ(slot(2),
+              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, CheckState::On}));
 }
 
 // Other programs spell the same folder in other ways; every spelling reaches the slot.
@@ -98,7 +101,8 @@ TEST_P(Form1DropSpellingTest, NamesTheFolderOnThisMachine) {
     drop(1, data);
 
     EXPECT_TRUE(m_messages.requests().empty());
-    EXPECT_EQ(slot(1), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), photos, photos, 1}));
+    EXPECT_EQ(slot(1),
+              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), photos, photos, CheckState::On}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,7 +210,8 @@ TEST_F(Form1SlotsTest, PickingAReadyDriveOpensItsFolderAndTheLabelFollows) {
 
     QTest::keyClick(&drives, Qt::Key_Down); // disk, usb, cd: from disk to usb
 
-    EXPECT_EQ(slot(1), (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, 0}));
+    EXPECT_EQ(slot(1),
+              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, CheckState::Off}));
     EXPECT_TRUE(m_messages.requests().empty());
 }
 
@@ -218,7 +223,7 @@ TEST_F(Form1SlotsTest, PickingADriveThatIsNotReadyKeepsTheFolder) {
     QTest::keyClick(&drives, Qt::Key_Down);
 
     EXPECT_EQ(m_messages.texts(), QStringList{driveNotReady});
-    EXPECT_EQ(slot(2), (SlotView{m_cd, m_usb, m_usb, 0}));
+    EXPECT_EQ(slot(2), (SlotView{m_cd, m_usb, m_usb, CheckState::Off}));
 }
 
 TEST_F(Form1SlotsTest, OpeningAFolderCopiesItsPathIntoTheLabel) {
@@ -245,7 +250,7 @@ TEST_F(Form1SlotsTest, TheMonitorBoxCopiesTheFolderUnlessItIsADriveRoot) {
     label(QStringLiteral("Label3(2)")).setCaption(QString());
     click(check(QStringLiteral("Check1(2)")));
     EXPECT_EQ(caption(QStringLiteral("Label3(2)")), QString());
-    EXPECT_EQ(check(QStringLiteral("Check1(2)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check1(2)")).value(), CheckState::On);
 }
 
 // A folder dragged out of one slot's list lands on another slot's label.
@@ -259,7 +264,7 @@ TEST_F(Form1SlotsTest, AFolderDraggedFromAListDropsOntoALabel) {
     drop(1, *dragged);
 
     EXPECT_EQ(caption(QStringLiteral("Label3(1)")), inner);
-    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check1(1)")).value(), CheckState::On);
 }
 
 } // namespace

@@ -41,14 +41,14 @@ TEST_F(Form1StartUpTest, TheWindowIsFixedInSizeAndPlaceWithItsCaptionAndIcon) {
 TEST_F(Form1StartUpTest, SlotZeroWatchesTheWorkingFolderAndTheOthersAreEmpty) {
     form();
     EXPECT_EQ(caption(QStringLiteral("Label3(0)")), m_start);
-    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), 1);
+    EXPECT_EQ(check(QStringLiteral("Check1(0)")).value(), CheckState::On);
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_EQ(driveList(slot).driveText(), m_disk);
         EXPECT_EQ(folderList(slot).path(), m_start);
         EXPECT_EQ(caption(QStringLiteral("Label1(%1)").arg(slot)), QString());
     }
     for (int slot : {1, 2}) {
-        EXPECT_EQ(check(QStringLiteral("Check1(%1)").arg(slot)).value(), 0);
+        EXPECT_EQ(check(QStringLiteral("Check1(%1)").arg(slot)).value(), CheckState::Off);
         EXPECT_EQ(caption(QStringLiteral("Label3(%1)").arg(slot)), QString());
     }
     EXPECT_EQ(caption(QStringLiteral("Label2")), QString());
@@ -64,9 +64,9 @@ TEST_F(Form1StartUpTest, TheTargetIs650MegabytesInBytesAndMonitoringRuns) {
         EXPECT_FALSE(control<OptionButton>(QStringLiteral("Option1(%1)").arg(choice)).value());
     }
     EXPECT_EQ(control<TextBox>(QStringLiteral("Text1")).text(), QStringLiteral("1000000000"));
-    EXPECT_EQ(check(QStringLiteral("Check2")).value(), 0);
-    EXPECT_EQ(check(QStringLiteral("Check3")).value(), 0);
-    EXPECT_EQ(check(QStringLiteral("Check4")).value(), 0);
+    EXPECT_EQ(check(QStringLiteral("Check2")).value(), CheckState::Off);
+    EXPECT_EQ(check(QStringLiteral("Check3")).value(), CheckState::Off);
+    EXPECT_EQ(check(QStringLiteral("Check4")).value(), CheckState::Off);
     EXPECT_TRUE(timer().isEnabled());
     EXPECT_EQ(timer().interval(), 2000);
     EXPECT_EQ(form().suppressListEvents(), 0);
