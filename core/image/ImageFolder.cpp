@@ -151,6 +151,12 @@ bool isFolder(const Entry& entry) {
     return entry.kind == EntryKind::folder;
 }
 
+// A child of a folder with a name of its own, while clashing names are made unique.
+template <typename Name> struct Renamed {
+    Name name;
+    const Entry* entry;
+};
+
 // How many children of a folder hold each name while names are made unique.
 template <typename Name> class NameCounts {
 public:
@@ -249,11 +255,12 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
                                   std::vector<FolderPlace>& subfolders) {
     m_iso.clear();
     m_joliet.clear();
+    m_jolietNames.clear();
     subfolders.clear();
     for (const Entry& entry : entries) {
-        decodeName(entry.name, m_characters);
+        m_reader.read(entry.name);
         const bool folder = isFolder(entry);
-        m_iso.push_back({folder ? isoFolderName(m_characters) : isoFileName(m_characters), &entry});
+        m_iso.push_back({m_reader.isoName(folder), &entry});
         if (!folder && entry.kind != EntryKind::file) {
             continue; // links and special files exist only in the Rock Ridge view
         }
@@ -261,14 +268,17 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
             subfolders.resize(subfolders.size() + (folder ? 1 : 0), {0, false});
             continue;
         }
-        std::u16string name =
-            folder ? jolietFolderName(m_characters) : jolietFileName(m_characters);
-        const FolderPlace child = subfolderPlace(place, name.size());
+        const std::size_t at = m_jolietNames.size();
+        const std::size_t length = m_reader.appendJolietName(folder, m_jolietNames);
+        const FolderPlace child = subfolderPlace(place, length);
         if (folder) {
             subfolders.push_back(child);
         }
         if (child.inJoliet) {
-            m_joliet.push_back({std::move(name), &entry});
+            m_joliet.push_back(
+                {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), &entry});
+        } else {
+            m_jolietNames.resize(at);
         }
     }
     FolderSectors sectors;
@@ -279,13 +289,28 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
     return sectors;
 }
 
-std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
-    // Equal names keep the order of the names on disk, which decides who gets which number.
-    const auto byName = [](const IsoChild& a, const IsoChild& b) {
+// Equal names keep the order of the names on disk, which decides who gets which number.
+void ImageFolder::sortIso() {
+    std::sort(m_iso.begin(), m_iso.end(), [](const IsoChild& a, const IsoChild& b) {
         return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
-    };
-    std::sort(m_iso.begin(), m_iso.end(), byName);
-    const auto split = [](const IsoChild& child, int digits) {
+    });
+}
+
+void ImageFolder::sortJoliet() {
+    std::sort(m_joliet.begin(), m_joliet.end(), [this](const JolietChild& a, const JolietChild& b) {
+        const int order = jolietName(a).compare(jolietName(b));
+        return order != 0 ? order < 0 : a.entry->name < b.entry->name;
+    });
+}
+
+// Clashing names are rare: they are made unique on names of their own, then put back.
+void ImageFolder::renameIso() {
+    std::vector<Renamed<std::string>> renamed;
+    renamed.reserve(m_iso.size());
+    for (const IsoChild& child : m_iso) {
+        renamed.push_back({child.name.text(), child.entry});
+    }
+    const auto split = [](const Renamed<std::string>& child, int digits) {
         const std::string& name = child.name;
         const std::size_t dot = isFolder(*child.entry) ? std::string::npos : name.rfind('.');
         if (dot == std::string::npos) {
@@ -295,10 +320,56 @@ std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes)
         const std::size_t keep = 8U - digits; // level 1 keeps room for a three-letter extension
         return std::pair{name.substr(0, std::min(dot, keep)), name.substr(dot)};
     };
-    if (makeUnique<IsoChild, std::string>(m_iso, split)) {
-        std::sort(m_iso.begin(), m_iso.end(), byName);
+    makeUnique<Renamed<std::string>, std::string>(renamed, split);
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        m_iso[i].name = IsoName(renamed[i].name);
     }
+    sortIso();
+}
 
+void ImageFolder::renameJoliet() {
+    std::vector<Renamed<std::u16string>> renamed;
+    renamed.reserve(m_joliet.size());
+    for (const JolietChild& child : m_joliet) {
+        renamed.push_back({std::u16string(jolietName(child)), child.entry});
+    }
+    // Joliet names keep 65 characters with the counter; a long extension gives up room for it.
+    const auto split = [](const Renamed<std::u16string>& child, int digits) {
+        const std::u16string& name = child.name;
+        const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
+        if (dot == std::u16string::npos) {
+            return std::pair{name.substr(0, static_cast<std::size_t>(65 - digits)),
+                             std::u16string()};
+        }
+        std::u16string extension = name.substr(dot + 1);
+        int room = 65 - static_cast<int>(extension.size()) - 1 - digits;
+        if (room <= 0) {
+            extension.resize(
+                static_cast<std::size_t>(static_cast<int>(extension.size()) + room - 1));
+            room = 66 - static_cast<int>(extension.size()) - 1 - digits;
+        }
+        std::u16string stem = name.substr(0, std::min(dot, static_cast<std::size_t>(room)));
+        return std::pair{stem, extension.empty() ? extension : u"." + extension};
+    };
+    makeUnique<Renamed<std::u16string>, std::u16string>(renamed, split);
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        if (renamed[i].name != jolietName(m_joliet[i])) {
+            m_joliet[i].at = static_cast<std::uint32_t>(m_jolietNames.size());
+            m_joliet[i].size = static_cast<std::uint32_t>(renamed[i].name.size());
+            m_jolietNames += renamed[i].name;
+        }
+    }
+    sortJoliet();
+}
+
+std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
+    sortIso();
+    const auto equalNames = [](const IsoChild& a, const IsoChild& b) {
+        return a.name == b.name;
+    };
+    if (std::adjacent_find(m_iso.begin(), m_iso.end(), equalNames) != m_iso.end()) {
+        renameIso();
+    }
     std::uint64_t length = 0;
     addRecord(length, dotRecord + even(attributesField + timesField + (isRoot ? rootExtras : 0)));
     addRecord(length, dotRecord + attributesField + timesField);
@@ -317,36 +388,18 @@ std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes)
 }
 
 std::uint64_t ImageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
-    const auto byName = [](const JolietChild& a, const JolietChild& b) {
-        return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
+    sortJoliet();
+    const auto equalNames = [this](const JolietChild& a, const JolietChild& b) {
+        return jolietName(a) == jolietName(b);
     };
-    std::sort(m_joliet.begin(), m_joliet.end(), byName);
-    // Joliet names keep 65 characters with the counter; a long extension gives up room for it.
-    const auto split = [](const JolietChild& child, int digits) {
-        const std::u16string& name = child.name;
-        const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
-        if (dot == std::u16string::npos) {
-            return std::pair{name.substr(0, static_cast<std::size_t>(65 - digits)),
-                             std::u16string()};
-        }
-        std::u16string extension = name.substr(dot + 1);
-        int room = 65 - static_cast<int>(extension.size()) - 1 - digits;
-        if (room <= 0) {
-            extension.resize(
-                static_cast<std::size_t>(static_cast<int>(extension.size()) + room - 1));
-            room = 66 - static_cast<int>(extension.size()) - 1 - digits;
-        }
-        std::u16string stem = name.substr(0, std::min(dot, static_cast<std::size_t>(room)));
-        return std::pair{stem, extension.empty() ? extension : u"." + extension};
-    };
-    if (makeUnique<JolietChild, std::u16string>(m_joliet, split)) {
-        std::sort(m_joliet.begin(), m_joliet.end(), byName);
+    if (std::adjacent_find(m_joliet.begin(), m_joliet.end(), equalNames) != m_joliet.end()) {
+        renameJoliet();
     }
     std::uint64_t length = 2 * dotRecord;
     for (const JolietChild& child : m_joliet) {
-        addRecord(length, even(recordHead + 2 * child.name.size()));
+        addRecord(length, even(recordHead + 2 * std::size_t{child.size}));
         if (isFolder(*child.entry)) {
-            pathTableBytes += 8 + 2 * child.name.size();
+            pathTableBytes += 8 + 2 * std::size_t{child.size};
         }
     }
     return sectorsFor(length);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/ImageNames.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -53,20 +55,29 @@ public:
 
 private:
     struct IsoChild {
-        std::string name;
+        IsoName name;
         const Entry* entry;
     };
-    struct JolietChild {
-        std::u16string name;
+    struct JolietChild { // its name in m_jolietNames
+        std::uint32_t at;
+        std::uint32_t size;
         const Entry* entry;
     };
 
     std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
     std::uint64_t layOutJoliet(std::uint64_t& pathTableBytes);
+    void sortIso();
+    void sortJoliet();
+    void renameIso();
+    void renameJoliet();
+    [[nodiscard]] std::u16string_view jolietName(const JolietChild& child) const {
+        return std::u16string_view(m_jolietNames).substr(child.at, child.size);
+    }
 
-    std::u32string m_characters; // the name being converted
+    NameReader m_reader;
     std::vector<IsoChild> m_iso;
     std::vector<JolietChild> m_joliet;
+    std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
 };
 
 } // namespace brimline::image

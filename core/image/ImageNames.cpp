@@ -1,9 +1,12 @@
 #include "core/image/ImageNames.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <type_traits>
 
 namespace brimline::image {
 
@@ -62,30 +65,60 @@ void decodeName(std::string_view name, std::u32string& out) {
 
 namespace {
 
-// Letters, digits and '_' as they are, letters upper case; anything else '_'.
-char dCharacter(char32_t c) {
-    if (c >= U'a' && c <= U'z') {
-        return static_cast<char>(c - U'a' + U'A');
+template <typename Char> using Characters = std::basic_string_view<Char>;
+
+template <typename Char> char32_t codeOf(Char character) {
+    if constexpr (std::is_same_v<Char, char>) {
+        return static_cast<unsigned char>(character);
+    } else {
+        return character;
     }
-    if ((c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9')) {
-        return static_cast<char>(c);
-    }
-    return '_';
 }
 
-std::string dCharacters(std::u32string_view name, std::size_t from, std::size_t count) {
-    std::string out;
-    for (std::size_t i = from; i < from + count; ++i) {
-        out.push_back(dCharacter(name[i]));
+// Letters, digits and '_' as they are, letters upper case; anything else '_'.
+constexpr std::array<char, 128> dCharacters = [] {
+    std::array<char, 128> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        const bool upper = c >= 'A' && c <= 'Z';
+        const bool digit = c >= '0' && c <= '9';
+        const bool lower = c >= 'a' && c <= 'z';
+        table[c] = upper || digit ? static_cast<char>(c)
+                   : lower        ? static_cast<char>(c - 'a' + 'A')
+                                  : '_';
     }
-    return out;
+    return table;
+}();
+
+char dCharacter(char32_t c) {
+    return c < dCharacters.size() ? dCharacters[c] : '_';
+}
+
+// An ISO name while it is made, on the stack.
+class ShortName {
+public:
+    void push_back(char character) {
+        if (m_size < m_characters.size()) {
+            m_characters[m_size++] = character;
+        }
+    }
+    [[nodiscard]] IsoName name() const { return IsoName({m_characters.data(), m_size}); }
+
+private:
+    std::array<char, IsoName::capacity> m_characters{};
+    std::size_t m_size = 0;
+};
+
+template <typename Char>
+void addDCharacters(ShortName& out, Characters<Char> name, std::size_t from, std::size_t count) {
+    for (std::size_t i = from; i < from + count; ++i) {
+        out.push_back(dCharacter(codeOf(name[i])));
+    }
 }
 
 // Where the extension's dot is: the last dot, unless it is the first character and more than
 // an extension's three characters follow it (".config" is a hidden name, ".ini" an extension).
-std::size_t extensionDot(std::u32string_view name) {
-    const std::size_t dot = name.rfind(U'.');
-    return dot == 0 && name.size() - 1 > 3 ? std::u32string_view::npos : dot;
+template <typename Char> std::size_t extensionDot(Characters<Char> name, std::size_t lastDot) {
+    return lastDot == 0 && name.size() - 1 > 3 ? Characters<Char>::npos : lastDot;
 }
 
 char16_t jolietCharacter(char32_t c) {
@@ -105,84 +138,175 @@ char16_t jolietCharacter(char32_t c) {
     }
 }
 
-std::u16string jolietCharacters(std::u32string_view name, std::size_t from, std::size_t count) {
-    std::u16string out;
+template <typename Char>
+void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t from,
+                         std::size_t count) {
     for (std::size_t i = from; i < from + count; ++i) {
-        out.push_back(jolietCharacter(name[i]));
+        out.push_back(jolietCharacter(codeOf(name[i])));
     }
-    return out;
 }
 
-} // namespace
-
-std::string isoFileName(std::u32string_view chars) {
-    const std::size_t dot = extensionDot(chars);
-    const std::size_t extension = dot == std::u32string_view::npos ? 0 : chars.size() - dot - 1;
-    const std::size_t base = dot == std::u32string_view::npos ? chars.size() : dot;
-    std::string out = dCharacters(chars, 0, std::min<std::size_t>(base, 8));
+// Each name below comes with where its last dot is, found as the name was read.
+template <typename Char> IsoName isoFileNameOf(Characters<Char> chars, std::size_t lastDot) {
+    const std::size_t dot = extensionDot(chars, lastDot);
+    const std::size_t extension = dot == Characters<Char>::npos ? 0 : chars.size() - dot - 1;
+    const std::size_t base = dot == Characters<Char>::npos ? chars.size() : dot;
+    ShortName out;
+    addDCharacters(out, chars, 0, std::min<std::size_t>(base, 8));
     out.push_back('.');
-    out += dCharacters(chars, base + 1, std::min<std::size_t>(extension, 3));
-    return out;
+    addDCharacters(out, chars, base + 1, std::min<std::size_t>(extension, 3));
+    return out.name();
 }
 
-std::string isoFolderName(std::u32string_view chars) {
-    const std::size_t dot = extensionDot(chars);
-    if (dot == std::u32string_view::npos || dot + 1 == chars.size()) {
-        const std::size_t end = dot == std::u32string_view::npos ? chars.size() : dot;
-        return dCharacters(chars, 0, std::min<std::size_t>(end, 8));
+template <typename Char> IsoName isoFolderNameOf(Characters<Char> chars, std::size_t lastDot) {
+    const std::size_t dot = extensionDot(chars, lastDot);
+    ShortName out;
+    if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
+        const std::size_t end = dot == Characters<Char>::npos ? chars.size() : dot;
+        addDCharacters(out, chars, 0, std::min<std::size_t>(end, 8));
+        return out.name();
     }
-    std::string out = dCharacters(chars, 0, std::min<std::size_t>(dot, 8));
+    addDCharacters(out, chars, 0, std::min<std::size_t>(dot, 8));
     out.push_back('.');
-    out += dCharacters(chars, dot + 1, std::min<std::size_t>(chars.size() - dot - 1, 3));
-    return out;
+    addDCharacters(out, chars, dot + 1, std::min<std::size_t>(chars.size() - dot - 1, 3));
+    return out.name();
 }
 
-std::u16string jolietFileName(std::u32string_view chars) {
-    const std::size_t dot = chars.rfind(U'.');
-    if (dot == std::u32string_view::npos || dot + 1 == chars.size()) {
-        return jolietCharacters(chars, 0, std::min(chars.size(), jolietLength));
+template <typename Char>
+void addJolietFileName(std::u16string& out, Characters<Char> chars, std::size_t dot) {
+    if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
+        addJolietCharacters(out, chars, 0, std::min(chars.size(), jolietLength));
+        return;
     }
     const std::size_t extension = chars.size() - dot - 1;
     const bool tooLong = chars.size() > jolietLength + 1;
     const std::size_t keptExtension =
         tooLong && extension > 3 ? (dot < jolietLength - 3 ? jolietLength - dot : 3) : extension;
     const std::size_t keptBase = tooLong ? jolietLength - keptExtension : dot;
-    std::u16string out = jolietCharacters(chars, 0, keptBase);
+    addJolietCharacters(out, chars, 0, keptBase);
     out.push_back(u'.');
-    out += jolietCharacters(chars, dot + 1, keptExtension);
+    addJolietCharacters(out, chars, dot + 1, keptExtension);
+}
+
+template <typename Char> void addJolietFolderName(std::u16string& out, Characters<Char> chars) {
+    addJolietCharacters(out, chars, 0, std::min(chars.size(), jolietLength));
+}
+
+constexpr std::uint64_t everyByte = 0x0101010101010101U;
+
+// The bytes of a word that are zero, each marked by its highest bit alone.
+std::uint64_t zeroBytes(std::uint64_t word) {
+    constexpr std::uint64_t low7 = everyByte * 0x7FU;
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+} // namespace
+
+IsoName::IsoName(std::string_view text) {
+    std::array<unsigned char, 2 * sizeof(std::uint64_t)> bytes{};
+    m_size = static_cast<std::uint8_t>(std::min(text.size(), capacity));
+    std::memcpy(bytes.data(), text.data(), m_size);
+    for (std::size_t at = 0; at < sizeof(std::uint64_t); ++at) {
+        m_high = (m_high << 8U) | bytes[at];
+        m_low = (m_low << 8U) | bytes[sizeof(std::uint64_t) + at];
+    }
+}
+
+std::string IsoName::text() const {
+    std::string out;
+    for (unsigned at = 0; at < m_size; ++at) {
+        const std::uint64_t word = at < 8 ? m_high : m_low;
+        out.push_back(static_cast<char>((word >> (8U * (7U - at % 8U))) & 0xFFU));
+    }
     return out;
 }
 
-std::u16string jolietFolderName(std::u32string_view chars) {
-    return jolietCharacters(chars, 0, std::min(chars.size(), jolietLength));
+void NameReader::read(std::string_view name) {
+    m_bytes = name;
+    // One pass finds the last dot and whether every byte is ASCII, as most names are.
+    std::uint64_t any = 0;
+    m_lastDot = std::string_view::npos;
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(std::uint64_t) <= name.size(); at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + at, sizeof word);
+            any |= word;
+            if (const std::uint64_t dots = zeroBytes(word ^ (everyByte * '.')); dots != 0) {
+                m_lastDot = at + static_cast<std::size_t>(63 - std::countl_zero(dots)) / 8;
+            }
+        }
+    }
+    for (; at < name.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(name[at]);
+        any |= byte;
+        m_lastDot = byte == '.' ? at : m_lastDot;
+    }
+    m_ascii = (any & (everyByte * 0x80U)) == 0;
+    if (!m_ascii) {
+        decodeName(name, m_characters);
+        m_lastDot = m_characters.rfind(U'.');
+    }
 }
 
-// The same names straight from the bytes of a name.
+IsoName NameReader::isoName(bool folder) const {
+    if (m_ascii) {
+        return folder ? isoFolderNameOf(m_bytes, m_lastDot) : isoFileNameOf(m_bytes, m_lastDot);
+    }
+    const std::u32string_view chars = m_characters;
+    return folder ? isoFolderNameOf(chars, m_lastDot) : isoFileNameOf(chars, m_lastDot);
+}
+
+std::size_t NameReader::appendJolietName(bool folder, std::u16string& out) const {
+    const std::size_t before = out.size();
+    const auto add = [&](auto chars) {
+        if (folder) {
+            addJolietFolderName(out, chars);
+        } else {
+            addJolietFileName(out, chars, m_lastDot);
+        }
+    };
+    if (m_ascii) {
+        add(m_bytes);
+    } else {
+        add(std::u32string_view(m_characters));
+    }
+    return out.size() - before;
+}
+
+// The same names one at a time, straight from the bytes of a name.
 namespace {
 
-template <typename Name>
-Name fromBytes(std::string_view name, Name (*convert)(std::u32string_view)) {
-    std::u32string chars;
-    decodeName(name, chars);
-    return convert(chars);
+std::u16string jolietName(std::string_view name, bool folder) {
+    NameReader reader;
+    reader.read(name);
+    std::u16string out;
+    reader.appendJolietName(folder, out);
+    return out;
+}
+
+std::string isoName(std::string_view name, bool folder) {
+    NameReader reader;
+    reader.read(name);
+    return reader.isoName(folder).text();
 }
 
 } // namespace
 
 std::string isoFileName(std::string_view name) {
-    return fromBytes<std::string>(name, isoFileName);
+    return isoName(name, false);
 }
 
 std::string isoFolderName(std::string_view name) {
-    return fromBytes<std::string>(name, isoFolderName);
+    return isoName(name, true);
 }
 
 std::u16string jolietFileName(std::string_view name) {
-    return fromBytes<std::u16string>(name, jolietFileName);
+    return jolietName(name, false);
 }
 
 std::u16string jolietFolderName(std::string_view name) {
-    return fromBytes<std::u16string>(name, jolietFolderName);
+    return jolietName(name, true);
 }
 
 } // namespace brimline::image

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <compare>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,23 +16,59 @@ namespace brimline::image {
 // unknown character. Fills `out`, whose storage a caller may keep from name to name.
 void decodeName(std::string_view name, std::u32string& out);
 
+// An ISO 9660 level 1 name: at most eight characters, a dot and three. Held in two words, so
+// that names sort and compare as integers do: the characters are never zero, and the zeros
+// after a short name order it before the longer names it begins.
+class IsoName {
+public:
+    static constexpr std::size_t capacity = 12;
+
+    IsoName() = default;
+    // The name of those characters; a longer text is cut.
+    explicit IsoName(std::string_view text);
+
+    [[nodiscard]] std::size_t size() const { return m_size; }
+    [[nodiscard]] std::string text() const;
+
+    friend bool operator==(const IsoName&, const IsoName&) = default;
+    friend std::strong_ordering operator<=>(const IsoName&, const IsoName&) = default;
+
+private:
+    std::uint64_t m_high = 0; // the first eight characters, the first one highest
+    std::uint64_t m_low = 0;  // the rest
+    std::uint8_t m_size = 0;
+};
+
+// The names of one entry at a time, from the bytes of its name. A name of plain ASCII is read as
+// it is; only other names are decoded, into storage kept from name to name.
+class NameReader {
+public:
+    void read(std::string_view name);
+
+    [[nodiscard]] IsoName isoName(bool folder) const;
+    // Appends the Joliet name to `out` and returns its length in UCS-2 characters.
+    std::size_t appendJolietName(bool folder, std::u16string& out) const;
+
+private:
+    std::string_view m_bytes;
+    bool m_ascii = true;
+    std::size_t m_lastDot = std::string_view::npos; // among the characters
+    std::u32string m_characters;
+};
+
 // The ISO 9660 level 1 name of a file: up to eight characters, a dot, up to three characters of
 // the extension, all upper case, anything but letters, digits and '_' replaced by '_'.
-[[nodiscard]] std::string isoFileName(std::u32string_view chars);
 [[nodiscard]] std::string isoFileName(std::string_view name);
 
 // The ISO 9660 name of a folder: eight characters, with a dot and three more when the name has
 // an extension.
-[[nodiscard]] std::string isoFolderName(std::u32string_view chars);
 [[nodiscard]] std::string isoFolderName(std::string_view name);
 
 // The Joliet name of a file: at most 64 UCS-2 characters, keeping at least three characters of a
 // long extension.
-[[nodiscard]] std::u16string jolietFileName(std::u32string_view chars);
 [[nodiscard]] std::u16string jolietFileName(std::string_view name);
 
 // The Joliet name of a folder: its first 64 UCS-2 characters.
-[[nodiscard]] std::u16string jolietFolderName(std::u32string_view chars);
 [[nodiscard]] std::u16string jolietFolderName(std::string_view name);
 
 } // namespace brimline::image

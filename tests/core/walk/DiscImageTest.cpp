@@ -47,6 +47,13 @@ const NameCase nameCases[] = {
     {"HiddenFileWithShortExtension", ".a_f", false, ".A_F"},
     {"FolderWithTrailingDot", "name.", true, "NAME"},
     {"FolderWithDoubleDot", "..x", true, "_.X"},
+    // Names longer than a word of eight bytes, with the last dot at every kind of place.
+    {"LastDotInTheSecondWord", "abcdefg.hij.klmnopq", false, "ABCDEFG_.KLM"},
+    {"LastDotEndsTheSecondWord", "abcdefghijklmno.p", false, "ABCDEFGH.P"},
+    {"LastDotInTheThirdWord", "abcdefgh.ijklmnop.qr", false, "ABCDEFGH.QR"},
+    {"OnlyDotInTheFirstWord", "x.abcdefghijklmnop", false, "X.ABC"},
+    {"LongNameWithoutDots", "nodots_but_long_name_here", false, "NODOTS_B."},
+    {"LongFolderWithDots", "folder_with.dots.in.sixteen", true, "FOLDER_W.SIX"},
 };
 
 class IsoNameTest : public ::testing::TestWithParam<NameCase> {};
@@ -58,6 +65,20 @@ TEST_P(IsoNameTest, MatchesTheWrittenDisc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, IsoNameTest, ::testing::ValuesIn(nameCases), CaseName());
+
+// Folders sort their records by these names, held as two words.
+TEST(IsoNameTest, OrdersAndComparesAsItsTextDoes) {
+    const std::vector<std::string> texts{
+        "A", "A.", "AB_", "AB.C", "ABCDEFG1", "ABCDEFGH",    "ABCDEFGH.TX", "ABCDEFGH.TXT",
+        "_", "1.", "1_",  "Z",    "ABCDEFGH", "FOLDER_W.SIX"};
+    for (const std::string& a : texts) {
+        EXPECT_EQ(image::IsoName(a).text(), a);
+        for (const std::string& b : texts) {
+            EXPECT_EQ(image::IsoName(a) < image::IsoName(b), a < b) << a << " " << b;
+            EXPECT_EQ(image::IsoName(a) == image::IsoName(b), a == b) << a << " " << b;
+        }
+    }
+}
 
 TEST(JolietNameTest, KeepsSixtyFourCharactersAndAShortExtension) {
     const std::string base(70, 'n');
