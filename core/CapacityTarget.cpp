@@ -23,7 +23,7 @@ std::int32_t dividedLimit(std::int32_t value, std::int32_t unitDivisor) {
 
 CustomSizeOutcome ceilingFallback(std::string_view message, std::int32_t newLimit,
                                   std::int32_t unitDivisor) {
-    return {message, ceilingText(unitDivisor), newLimit, false};
+    return {.message = message, .replacementText = ceilingText(unitDivisor), .newLimit = newLimit};
 }
 
 // The OK button and leaving the box share their checks; they differ in how the text that
@@ -32,16 +32,17 @@ template <typename Exceeds, typename ToLimit>
 CustomSizeOutcome checkCustomSize(std::string_view text, std::int32_t unitDivisor,
                                   Exceeds exceedsCeiling, ToLimit toLimit) {
     if (!isNumericText(text)) {
-        return {std::nullopt, ceilingText(unitDivisor), std::nullopt, false};
+        return {.replacementText = ceilingText(unitDivisor)};
     }
     try {
         const std::int32_t value = textToInt32(text);
         if (exceedsCeiling(value)) {
             const std::string replacement = ceilingText(unitDivisor);
-            return {texts::ceilingSetMessage, replacement, toLimit(textToInt32(replacement)),
-                    false};
+            return {.message = texts::ceilingSetMessage,
+                    .replacementText = replacement,
+                    .newLimit = toLimit(textToInt32(replacement))};
         }
-        return {std::nullopt, std::nullopt, toLimit(value), false};
+        return {.newLimit = toLimit(value)};
     } catch (const Failure&) {
         return ceilingFallback(texts::ceilingAskMessage,
                                toLimit(textToInt32(ceilingText(unitDivisor))), unitDivisor);
@@ -89,18 +90,18 @@ CustomSizeOutcome chooseTarget(TargetChoice choice, std::string_view customSizeT
                                std::int32_t unitDivisor) {
     switch (choice) {
     case TargetChoice::Cd650:
-        return {std::nullopt, std::nullopt, dividedLimit(cd650Bytes, unitDivisor), true};
+        return {.newLimit = dividedLimit(cd650Bytes, unitDivisor), .clearOtherChoices = true};
     case TargetChoice::Cd700:
-        return {std::nullopt, std::nullopt, dividedLimit(cd700Bytes, unitDivisor), true};
+        return {.newLimit = dividedLimit(cd700Bytes, unitDivisor), .clearOtherChoices = true};
     case TargetChoice::NoLimit:
-        return {std::nullopt, std::nullopt, 0, true};
+        return {.newLimit = 0, .clearOtherChoices = true};
     case TargetChoice::Custom:
         break;
     }
     // The custom choice takes any number in the 32-bit range as it stands, with no ceiling.
     try {
-        return {std::nullopt, std::nullopt, dividedLimit(textToInt32(customSizeText), unitDivisor),
-                true};
+        return {.newLimit = dividedLimit(textToInt32(customSizeText), unitDivisor),
+                .clearOtherChoices = true};
     } catch (const Failure&) {
         return ceilingFallback(texts::ceilingAskMessage,
                                dividedLimit(textToInt32(ceilingText(unitDivisor)), unitDivisor),

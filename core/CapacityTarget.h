@@ -24,9 +24,9 @@ inline constexpr std::int32_t customCeiling = 2'100'000'000;
 // What one capacity operation decided. The window applies it in this order: show the
 // message and wait, put the replacement text into the custom-size box, store the new limit.
 struct CustomSizeOutcome {
-    std::optional<std::string_view> message;
-    std::optional<std::string> replacementText;
-    std::optional<std::int32_t> newLimit;
+    std::optional<std::string_view> message{};
+    std::optional<std::string> replacementText{};
+    std::optional<std::int32_t> newLimit{};
     bool clearOtherChoices = false;
 
     friend bool operator==(const CustomSizeOutcome&, const CustomSizeOutcome&) = default;

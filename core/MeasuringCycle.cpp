@@ -89,7 +89,7 @@ void MeasuringCycle::failStop(int slotIndex) {
     m_host.setMonitorState(slotIndex, CheckState::Off);
     // Unchecking the box may have put the slot's folder-list path into its folder text: the
     // message names the folder as the slot shows it now.
-    const CycleFailure failure{slotIndex, m_host.folderText(slotIndex)};
+    const CycleFailure failure{.slotIndex = slotIndex, .folderText = m_host.folderText(slotIndex)};
     m_host.showMessage(overflowMessage(failure.folderText));
 }
 

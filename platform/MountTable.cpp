@@ -161,7 +161,8 @@ std::vector<Drive> MountTable::parse(std::string_view mountInfo, const LabelsByD
         // A later mount on the same place hides the earlier one.
         std::erase_if(drives, [&](const Drive& d) { return d.mountPoint == entry.mountPoint; });
         if (isDrive(entry, isFolder)) {
-            drives.push_back({entry.mountPoint, labelOf(entry.source, labels)});
+            drives.push_back(
+                {.mountPoint = entry.mountPoint, .label = labelOf(entry.source, labels)});
         }
     }
     std::sort(drives.begin(), drives.end(),

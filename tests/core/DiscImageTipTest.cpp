@@ -24,26 +24,36 @@ struct TipCase {
 // 64,800 small files of 647,101,576 bytes in all: the byte total fits a 650 MB disc, the image
 // fits no 74-minute disc.
 const TipCase tipCases[] = {
-    {"SmallFilesOverflowTheShorterDisc", 355'611, 1,
-     "ディスクイメージの見積り: 728,291,328バイト（355,611セクタ）\n"
-     "74分CD-R（333,000セクタ）: 入りません\n"
-     "80分CD-R（360,000セクタ）: 入ります\n"},
-    {"KilobytesInKilobyteMode", 355'611, 1024,
-     "ディスクイメージの見積り: 711,222Kバイト（355,611セクタ）\n"
-     "74分CD-R（333,000セクタ）: 入りません\n"
-     "80分CD-R（360,000セクタ）: 入ります\n"},
-    {"ExactlyFullShorterDisc", 333'000, 1,
-     "ディスクイメージの見積り: 681,984,000バイト（333,000セクタ）\n"
-     "74分CD-R（333,000セクタ）: 入ります\n"
-     "80分CD-R（360,000セクタ）: 入ります\n"},
-    {"OneSectorOverTheLongerDisc", 360'001, 1,
-     "ディスクイメージの見積り: 737,282,048バイト（360,001セクタ）\n"
-     "74分CD-R（333,000セクタ）: 入りません\n"
-     "80分CD-R（360,000セクタ）: 入りません\n"},
-    {"EmptyDisc", 183, 1,
-     "ディスクイメージの見積り: 374,784バイト（183セクタ）\n"
-     "74分CD-R（333,000セクタ）: 入ります\n"
-     "80分CD-R（360,000セクタ）: 入ります\n"},
+    {.name = "SmallFilesOverflowTheShorterDisc",
+     .sectors = 355'611,
+     .unitDivisor = 1,
+     .tip = "ディスクイメージの見積り: 728,291,328バイト（355,611セクタ）\n"
+            "74分CD-R（333,000セクタ）: 入りません\n"
+            "80分CD-R（360,000セクタ）: 入ります\n"},
+    {.name = "KilobytesInKilobyteMode",
+     .sectors = 355'611,
+     .unitDivisor = 1024,
+     .tip = "ディスクイメージの見積り: 711,222Kバイト（355,611セクタ）\n"
+            "74分CD-R（333,000セクタ）: 入りません\n"
+            "80分CD-R（360,000セクタ）: 入ります\n"},
+    {.name = "ExactlyFullShorterDisc",
+     .sectors = 333'000,
+     .unitDivisor = 1,
+     .tip = "ディスクイメージの見積り: 681,984,000バイト（333,000セクタ）\n"
+            "74分CD-R（333,000セクタ）: 入ります\n"
+            "80分CD-R（360,000セクタ）: 入ります\n"},
+    {.name = "OneSectorOverTheLongerDisc",
+     .sectors = 360'001,
+     .unitDivisor = 1,
+     .tip = "ディスクイメージの見積り: 737,282,048バイト（360,001セクタ）\n"
+            "74分CD-R（333,000セクタ）: 入りません\n"
+            "80分CD-R（360,000セクタ）: 入りません\n"},
+    {.name = "EmptyDisc",
+     .sectors = 183,
+     .unitDivisor = 1,
+     .tip = "ディスクイメージの見積り: 374,784バイト（183セクタ）\n"
+            "74分CD-R（333,000セクタ）: 入ります\n"
+            "80分CD-R（360,000セクタ）: 入ります\n"},
 };
 
 class DiscImageTipTest : public ::testing::TestWithParam<TipCase> {};

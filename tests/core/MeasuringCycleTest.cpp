@@ -133,14 +133,24 @@ TEST_P(SlotConversion, ShowsTheLargestSizeAndFailsBeyondIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limits, SlotConversion,
-    ::testing::Values(LimitCase{"largestBytes", 1, 2'147'483'647.0, "2,147,483,647バイト"},
-                      LimitCase{"oneByteMore", 1, 2'147'483'648.0, ""},
-                      LimitCase{"largestKilobytes", 1024, 2'199'023'255'039.0,
-                                "2,147,483,647Kバイト"},
-                      LimitCase{"halfKilobyteMore", 1024, 2'199'023'255'040.0, ""}),
-    testing::CaseName{});
+INSTANTIATE_TEST_SUITE_P(Limits, SlotConversion,
+                         ::testing::Values(LimitCase{.name = "largestBytes",
+                                                     .unitDivisor = 1,
+                                                     .bytes = 2'147'483'647.0,
+                                                     .readout = "2,147,483,647バイト"},
+                                           LimitCase{.name = "oneByteMore",
+                                                     .unitDivisor = 1,
+                                                     .bytes = 2'147'483'648.0,
+                                                     .readout = ""},
+                                           LimitCase{.name = "largestKilobytes",
+                                                     .unitDivisor = 1024,
+                                                     .bytes = 2'199'023'255'039.0,
+                                                     .readout = "2,147,483,647Kバイト"},
+                                           LimitCase{.name = "halfKilobyteMore",
+                                                     .unitDivisor = 1024,
+                                                     .bytes = 2'199'023'255'040.0,
+                                                     .readout = ""}),
+                         testing::CaseName{});
 
 TEST_F(MeasuringCycleTest, AnOverflowingSumFailsAfterTheSlotsReadoutIsShown) {
     watch(0, "/one");

@@ -18,7 +18,7 @@ public:
     struct Slot {
         std::string folderText;
         CheckState monitorState = CheckState::Off;
-        std::string sizeReadout;
+        std::string sizeReadout{};
     };
 
     std::string folderText(int slot) override;

@@ -139,7 +139,7 @@ private:
     // Monitoring resumed with every slot watched again, as the user would after a stop.
     void rearm() {
         for (std::size_t slot = 0; slot < m_roots.size(); ++slot) {
-            m_host.slots.at(slot) = {m_roots[slot], CheckState::On, {}};
+            m_host.slots.at(slot) = {.folderText = m_roots[slot], .monitorState = CheckState::On};
         }
         m_host.pauseBox = CheckState::Off;
         m_host.timerEnabled = true;

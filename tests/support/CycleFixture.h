@@ -22,7 +22,8 @@ protected:
 
     // Puts a folder into a slot whose read-out still shows an earlier cycle's "old" text.
     void watch(int index, const std::string& folder, CheckState monitorState = CheckState::On) {
-        host.slots.at(static_cast<std::size_t>(index)) = {folder, monitorState, "old"};
+        host.slots.at(static_cast<std::size_t>(index)) = {
+            .folderText = folder, .monitorState = monitorState, .sizeReadout = "old"};
     }
     const RecordingCycleHost::Slot& slot(int index) const {
         return host.slots.at(static_cast<std::size_t>(index));

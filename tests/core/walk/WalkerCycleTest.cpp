@@ -64,14 +64,24 @@ TEST_P(SparseFileCycle, LargestShownSizeIsMeasuredAndOneMoreFails) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, SparseFileCycle,
-    ::testing::Values(SparseCase{"LargestBytes", 1, 2'147'483'647, "2,147,483,647バイト"},
-                      SparseCase{"OneByteMore", 1, 2'147'483'648, ""},
-                      SparseCase{"LargestKilobytes", 1024, 2'199'023'255'039,
-                                 "2,147,483,647Kバイト"},
-                      SparseCase{"HalfKilobyteMore", 1024, 2'199'023'255'040, ""}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Sizes, SparseFileCycle,
+                         ::testing::Values(SparseCase{.name = "LargestBytes",
+                                                      .unitDivisor = 1,
+                                                      .bytes = 2'147'483'647,
+                                                      .readout = "2,147,483,647バイト"},
+                                           SparseCase{.name = "OneByteMore",
+                                                      .unitDivisor = 1,
+                                                      .bytes = 2'147'483'648,
+                                                      .readout = ""},
+                                           SparseCase{.name = "LargestKilobytes",
+                                                      .unitDivisor = 1024,
+                                                      .bytes = 2'199'023'255'039,
+                                                      .readout = "2,147,483,647Kバイト"},
+                                           SparseCase{.name = "HalfKilobyteMore",
+                                                      .unitDivisor = 1024,
+                                                      .bytes = 2'199'023'255'040,
+                                                      .readout = ""}),
+                         CaseName());
 
 // Each slot fits on its own, so each is measured whole and shown before the sum overflows.
 TEST_F(WalkerCycleTest, SlotsThatOverflowOnlyTogetherAreBothShownBeforeTheFailure) {

@@ -28,9 +28,10 @@ protected:
         }
     };
     SlotView slot(int index) {
-        return {driveList(index).driveText(), folderList(index).path(),
-                caption(QStringLiteral("Label3(%1)").arg(index)),
-                check(QStringLiteral("Check1(%1)").arg(index)).value()};
+        return {.drive = driveList(index).driveText(),
+                .path = folderList(index).path(),
+                .label = caption(QStringLiteral("Label3(%1)").arg(index)),
+                .check = check(QStringLiteral("Check1(%1)").arg(index)).value()};
     }
 };
 
@@ -70,15 +71,19 @@ TEST_F(Form1SlotsTest, OnlyTheFirstOfSeveralDroppedItemsCounts) {
 
     drop(2, data);
 
-    EXPECT_EQ(slot(2),
-              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), first, first, CheckState::On}));
+    EXPECT_EQ(slot(2), (SlotView{.drive = m_usb + QStringLiteral(" [PHOTOS]"),
+                                 .path = first,
+                                 .label = first,
+                                 .check = CheckState::On}));
 }
 
 TEST_F(Form1SlotsTest, ADriveRootDroppedOnAnUncheckedSlotIsKeptAndTheBoxChecked) {
     form();
     dropFolder(2, m_usb);
-    EXPECT_EQ(slot(2),
-              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, CheckState::On}));
+    EXPECT_EQ(slot(2), (SlotView{.drive = m_usb + QStringLiteral(" [PHOTOS]"),
+                                 .path = m_usb,
+                                 .label = m_usb,
+                                 .check = CheckState::On}));
 }
 
 // Other programs spell the same folder in other ways; every spelling reaches the slot.
@@ -101,8 +106,10 @@ TEST_P(Form1DropSpellingTest, NamesTheFolderOnThisMachine) {
     drop(1, data);
 
     EXPECT_TRUE(m_messages.requests().empty());
-    EXPECT_EQ(slot(1),
-              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), photos, photos, CheckState::On}));
+    EXPECT_EQ(slot(1), (SlotView{.drive = m_usb + QStringLiteral(" [PHOTOS]"),
+                                 .path = photos,
+                                 .label = photos,
+                                 .check = CheckState::On}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,8 +217,10 @@ TEST_F(Form1SlotsTest, PickingAReadyDriveOpensItsFolderAndTheLabelFollows) {
 
     QTest::keyClick(&drives, Qt::Key_Down); // disk, usb, cd: from disk to usb
 
-    EXPECT_EQ(slot(1),
-              (SlotView{m_usb + QStringLiteral(" [PHOTOS]"), m_usb, m_usb, CheckState::Off}));
+    EXPECT_EQ(slot(1), (SlotView{.drive = m_usb + QStringLiteral(" [PHOTOS]"),
+                                 .path = m_usb,
+                                 .label = m_usb,
+                                 .check = CheckState::Off}));
     EXPECT_TRUE(m_messages.requests().empty());
 }
 
@@ -223,7 +232,8 @@ TEST_F(Form1SlotsTest, PickingADriveThatIsNotReadyKeepsTheFolder) {
     QTest::keyClick(&drives, Qt::Key_Down);
 
     EXPECT_EQ(m_messages.texts(), QStringList{driveNotReady});
-    EXPECT_EQ(slot(2), (SlotView{m_cd, m_usb, m_usb, CheckState::Off}));
+    EXPECT_EQ(slot(2),
+              (SlotView{.drive = m_cd, .path = m_usb, .label = m_usb, .check = CheckState::Off}));
 }
 
 TEST_F(Form1SlotsTest, OpeningAFolderCopiesItsPathIntoTheLabel) {
