@@ -35,6 +35,10 @@ void DiscImageTally::add(const DiscImageTally& other) {
     m_dataSectors += other.m_dataSectors;
 }
 
+void DiscImageTally::addFolders(const DiscImageTally& other) {
+    addFolder(other.m_folders);
+}
+
 std::uint64_t DiscImageTally::sectors() const {
     // Each tree has its path table twice, in either byte order.
     const std::uint64_t pathTables =

@@ -15,6 +15,8 @@ public:
     // The data of one file; a file met again through another hard link is added only once.
     void addFileData(std::uint64_t bytes);
     void add(const DiscImageTally& other);
+    // The folders of another tally, without its data.
+    void addFolders(const DiscImageTally& other);
 
     [[nodiscard]] std::uint64_t sectors() const;
 

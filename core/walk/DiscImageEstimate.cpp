@@ -3,25 +3,29 @@
 #include "core/image/ImageFolder.h"
 #include "core/image/ImageNames.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 namespace brimline {
 
-bool DiscImageEstimate::isFirstLink(dev_t device, ino_t inode) {
+void DiscImageEstimate::addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes) {
     const std::lock_guard lock(m_mutex);
-    return m_linked.insert({device, inode}).second;
+    if (m_linked.insert({device, inode}).second) {
+        m_linkedData.addFileData(bytes);
+    }
 }
 
 void DiscImageEstimate::add(const image::DiscImageTally& tally) {
     const std::lock_guard lock(m_mutex);
-    m_tally.add(tally);
+    m_measuring.add(tally);
 }
 
-void DiscImageEstimate::addTopFolder(std::string name) {
+void DiscImageEstimate::addTopFolder(std::string name, std::vector<walk::FolderIdentity> lineage) {
     const std::lock_guard lock(m_mutex);
-    m_topNames.push_back(std::move(name));
+    m_topFolders.push_back({std::move(name), std::move(lineage), std::exchange(m_measuring, {})});
 }
 
 void DiscImageEstimate::invalidate() {
@@ -29,17 +33,52 @@ void DiscImageEstimate::invalidate() {
     m_valid = false;
 }
 
+// The same folder under the same name as an earlier top-level folder.
+bool DiscImageEstimate::repeatsAnEarlier(std::size_t index) const {
+    const TopFolder& top = m_topFolders[index];
+    return std::any_of(m_topFolders.begin(), m_topFolders.begin() + static_cast<long>(index),
+                       [&](const TopFolder& earlier) {
+                           return earlier.name == top.name && earlier.lineage[0] == top.lineage[0];
+                       });
+}
+
+// Whether the files of a top-level folder are all in another one too: one that holds it, or
+// the same folder measured earlier. The writer stores their data with that one.
+bool DiscImageEstimate::dataIsElsewhere(std::size_t index) const {
+    const std::vector<walk::FolderIdentity>& lineage = m_topFolders[index].lineage;
+    for (std::size_t other = 0; other < m_topFolders.size(); ++other) {
+        const walk::FolderIdentity root = m_topFolders[other].lineage[0];
+        if (other != index &&
+            std::find(lineage.begin() + 1, lineage.end(), root) != lineage.end()) {
+            return true;
+        }
+        if (other < index && root == lineage[0]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<std::uint64_t> DiscImageEstimate::sectors() const {
     const std::lock_guard lock(m_mutex);
     if (!m_valid) {
         return std::nullopt;
     }
+    image::DiscImageTally tally = m_linkedData;
     std::vector<image::Entry> entries;
-    for (const std::string& name : m_topNames) {
-        entries.push_back({name, image::EntryKind::folder, {}});
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        const TopFolder& top = m_topFolders[index];
+        if (repeatsAnEarlier(index)) {
+            continue;
+        }
+        entries.push_back({top.name, image::EntryKind::folder, {}});
+        if (dataIsElsewhere(index)) {
+            tally.addFolders(top.tally);
+        } else {
+            tally.add(top.tally);
+        }
     }
     std::vector<image::FolderPlace> places;
-    image::DiscImageTally tally = m_tally;
     tally.addFolder(image::ImageFolder().layOut(entries, {}, true, places));
     return tally.sectors();
 }

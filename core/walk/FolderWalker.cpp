@@ -79,27 +79,30 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
                         m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{});
     WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
     std::optional<std::string> failure = control.failure();
-    // A volume unmounted during the walk, or a folder removed or replaced meanwhile, leaves the
-    // walk on a tree that the path no longer names: its total is not the size of the folder.
-    const auto stillNamesTheWalkedFolder = [&] {
-        try {
-            return walk::identityOf(openMeasuredFolder(folder).get()) == walked;
-        } catch (const WalkFailure&) {
-            return false;
-        }
-    };
-    if (!failure && !stillNamesTheWalkedFolder()) {
+    WalkDescriptor again = failure ? WalkDescriptor() : reopenWalked(folder, walked);
+    if (!failure && !again.isOpen()) {
         failure = "the folder " + folder + " was replaced while it was measured";
     }
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {
-        m_image->addTopFolder(name);
+        m_image->addTopFolder(name, walk::lineageOf(again.get()));
     }
     if (failure) {
         throw WalkFailure(*failure);
     }
     return control.totalBytes();
+}
+
+// A volume unmounted during the walk, or a folder removed or replaced meanwhile, leaves the walk
+// on a tree that the path no longer names: its total is not the size of the folder. Not open then.
+WalkDescriptor FolderWalker::reopenWalked(const std::string& folder, walk::FolderIdentity walked) {
+    try {
+        WalkDescriptor again = openMeasuredFolder(folder);
+        return walk::identityOf(again.get()) == walked ? std::move(again) : WalkDescriptor();
+    } catch (const WalkFailure&) {
+        return {};
+    }
 }
 
 WalkDescriptor FolderWalker::openMeasuredFolder(const std::string& folder) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
 #include <cstddef>
@@ -45,6 +46,8 @@ public:
 
 private:
     [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);
+    [[nodiscard]] WalkDescriptor reopenWalked(const std::string& folder,
+                                              walk::FolderIdentity walked);
 
     int m_threadCount;
     std::size_t m_helpAfterEntries;

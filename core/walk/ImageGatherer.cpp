@@ -15,8 +15,11 @@ void ImageGatherer::addFolder(std::string_view name) {
 
 void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     add(name, image::EntryKind::file);
-    if (status.st_nlink < 2 || m_estimate.isFirstLink(status.st_dev, status.st_ino)) {
-        m_tally.addFileData(static_cast<std::uint64_t>(status.st_size));
+    const auto bytes = static_cast<std::uint64_t>(status.st_size);
+    if (status.st_nlink < 2) {
+        m_tally.addFileData(bytes);
+    } else {
+        m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
     }
 }
 

@@ -118,4 +118,26 @@ FolderIdentity identityOf(int folder) {
     return {status.st_dev, status.st_ino};
 }
 
+std::vector<FolderIdentity> lineageOf(int folder) {
+    std::vector<FolderIdentity> lineage{identityOf(folder)};
+    WalkDescriptor parent;
+    for (int at = folder;;) {
+        const int opened = ::openat(at, "..", folderFlags);
+        if (opened < 0 && errno == EINTR) {
+            continue;
+        }
+        parent = WalkDescriptor(opened);
+        struct stat status {};
+        if (!parent.isOpen() || ::fstat(parent.get(), &status) != 0) {
+            return lineage;
+        }
+        const FolderIdentity identity{status.st_dev, status.st_ino};
+        if (identity == lineage.back()) {
+            return lineage; // the root of the file system is its own parent
+        }
+        lineage.push_back(identity);
+        at = parent.get();
+    }
+}
+
 } // namespace brimline::walk

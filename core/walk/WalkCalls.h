@@ -7,6 +7,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 // The system calls of a folder walk, each retried when a signal interrupts it and each
 // throwing WalkFailure when the tree cannot be read. "Gone" answers mean the entry disappeared
@@ -70,5 +71,9 @@ struct FolderIdentity {
     bool operator==(const FolderIdentity&) const = default;
 };
 [[nodiscard]] FolderIdentity identityOf(int folder);
+
+// The identity of an open folder, then of its parent and so on up to the root of the file
+// system, or as far up as the parents can be opened.
+[[nodiscard]] std::vector<FolderIdentity> lineageOf(int folder);
 
 } // namespace brimline::walk

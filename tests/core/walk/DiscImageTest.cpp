@@ -8,6 +8,7 @@
 #include "tests/support/NamedCases.h"
 #include "tests/support/Xorriso.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <string>
@@ -275,10 +276,13 @@ std::optional<std::uint64_t> walkerSectors(const Crew& crew,
     return walker.discImageSectors();
 }
 
+// The disc holds the folders that the walker measured: a watched folder given through a
+// symbolic link is the folder it leads to (given the link, xorriso would store only the link).
 TopFolders onTheDisc(const std::vector<std::string>& folders) {
     TopFolders top;
     for (const std::string& folder : folders) {
-        top.emplace_back(DiscImageEstimate::topName(folder), folder);
+        top.emplace_back(DiscImageEstimate::topName(folder),
+                         std::filesystem::canonical(folder).string());
     }
     return top;
 }
@@ -316,6 +320,62 @@ TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
         EXPECT_EQ(walkerSectors(crew, folders), xorrisoSectors(onTheDisc(folders))) << crew.name;
     }
 }
+
+// Watched folders that share files: the writer stores each file's data once, lays out every
+// top-level folder's own folders, and merges a folder given twice under one name into one.
+struct OverlapCase {
+    const char* name;
+    std::vector<std::string> folders; // relative to a tree of overlapping folders
+};
+
+const OverlapCase overlapCases[] = {
+    {"SameFolderTwice", {"photos", "photos"}},
+    {"FolderThenOneInside", {"photos", "photos/2026"}},
+    {"FolderInsideThenItsHolder", {"photos/2026", "photos"}},
+    {"ThreeLevelsInAnyOrder", {"photos/2026/summer", "photos", "photos/2026"}},
+    {"SameFolderUnderAnotherName", {"photos", "alias"}},
+    {"InsideThroughAnotherName", {"alias/2026", "photos"}},
+    {"SideBySideWithSharedLinks", {"photos/2026", "photos/2025"}},
+};
+
+// Enough folders and names that the image's directories outgrow the sectors before the data,
+// large files in every folder, and files of 2026 hard-linked from 2025 and from outside.
+void buildOverlappingTree(TempTree& tree) {
+    for (const std::string year : {"2025", "2026"}) {
+        tree.folder("photos/" + year + "/summer");
+        for (int i = 0; i < 60; ++i) {
+            tree.file("photos/" + year + "/summer/picture_" + std::to_string(i) +
+                          "_with_a_long_name.jpg",
+                      40000 + static_cast<std::uint64_t>(i) * 1000);
+            tree.folder("photos/" + year + "/folder_number_" + std::to_string(i));
+        }
+    }
+    tree.file("photos/readme.txt", 3000);
+    for (int i = 0; i < 5; ++i) {
+        tree.hardLink("photos/2026/summer/picture_" + std::to_string(i) + "_with_a_long_name.jpg",
+                      "photos/2025/again_" + std::to_string(i) + ".jpg");
+        tree.hardLink("photos/2026/summer/picture_" + std::to_string(i) + "_with_a_long_name.jpg",
+                      "elsewhere_" + std::to_string(i) + ".jpg");
+    }
+    tree.symlink("photos", "alias");
+}
+
+class OverlapImageTest : public ::testing::TestWithParam<OverlapCase> {};
+
+TEST_P(OverlapImageTest, EstimateMatchesXorriso) {
+    TempTree tree;
+    buildOverlappingTree(tree);
+    std::vector<std::string> folders;
+    for (const std::string& folder : GetParam().folders) {
+        folders.push_back(tree.path(folder));
+    }
+    const std::uint64_t expected = xorrisoSectors(onTheDisc(folders));
+    for (const Crew& crew : crews) {
+        EXPECT_EQ(walkerSectors(crew, folders), expected) << crew.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, OverlapImageTest, ::testing::ValuesIn(overlapCases), CaseName());
 
 TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
     TempTree tree;
