@@ -22,6 +22,7 @@
 #include <ftw.h>
 #include <malloc.h>
 #include <string>
+#include <string_view>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,11 +36,13 @@ namespace {
 constexpr unsigned hungAfterSeconds = 120;
 constexpr int cyclesBeforeFirstFigures = 10;
 constexpr int cyclesPerPause = 5;
-// The first cycles warm the process up: the allocator makes an arena for each thread that
-// finds the others busy, and the thread library keeps the stacks of ended threads for reuse.
-// That settles within a few hundred cycles and is bounded; memory that a leak takes grows with
-// every cycle, so a run this long also shows that the second half holds no more than the first.
-constexpr int cyclesToJudgeMemory = 500;
+// The C library keeps memory for reuse in three caches: an arena for each thread that finds
+// the others busy, a cache of freed blocks in each thread, and the stacks of ended threads
+// (with their thread-local storage). Each fills over the first few hundred cycles and then
+// stays, so with them on, resident memory after the last cycle would also count how full they
+// had become. The soak runs with them off, so that the figure shows what the program holds.
+constexpr std::string_view withoutCaches =
+    "glibc.malloc.arena_max=1:glibc.malloc.tcache_count=0:glibc.pthread.stack_cache_size=0";
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 // A sanitizer keeps freed memory aside on purpose: resident memory says nothing of a leak.
@@ -111,10 +114,13 @@ public:
     // Runs one cycle and says what is wrong with how it ended, or nothing.
     std::string runCycle(bool paused) {
         // The records of the last cycle go, with their storage, so that only what the cycle
-        // itself keeps can add to the memory figure.
-        m_host.calls = {};
-        m_host.messages = {};
-        m_host.verdictLine = {};
+        // itself keeps can add to the memory figure: a fresh host that carries over only what
+        // the window would keep (the slots, the pause box and the timer).
+        testing::RecordingCycleHost fresh;
+        fresh.slots = m_host.slots;
+        fresh.pauseBox = m_host.pauseBox;
+        fresh.timerEnabled = m_host.timerEnabled;
+        m_host = std::move(fresh);
         m_bar.operations = {};
         ::alarm(hungAfterSeconds);
         MeasuringCycle(m_host, m_target, m_gauge, [] {
@@ -219,6 +225,24 @@ void pauseChanges(pid_t changer) {
     }
 }
 
+bool cachesAreOff() {
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    return tunables != nullptr &&
+           std::string_view(tunables).find(withoutCaches) != std::string::npos;
+}
+
+// The C library reads its settings only when a process starts: the soak starts again as a
+// fresh process with the caches off, keeping any settings already given. Returns only when
+// that fails.
+void restartWithoutCaches(char** argv) {
+    const char* given = std::getenv("GLIBC_TUNABLES");
+    std::string tunables = given != nullptr && *given != '\0' ? std::string(given) + ":" : "";
+    tunables += withoutCaches;
+    if (::setenv("GLIBC_TUNABLES", tunables.c_str(), 1) == 0) {
+        ::execv("/proc/self/exe", argv);
+    }
+}
+
 int soak(int cycles, const std::string& work) {
     std::vector<std::string> roots;
     for (int slot = 0; slot < slotCount; ++slot) {
@@ -231,7 +255,6 @@ int soak(int cycles, const std::string& work) {
     std::signal(SIGALRM, onHang);
     Soak run(roots);
     ProcessFigures first;
-    ProcessFigures halfway;
     int pauses = 0;
     std::string fault;
     for (int cycle = 1; cycle <= cycles && fault.empty(); ++cycle) {
@@ -250,9 +273,6 @@ int soak(int cycles, const std::string& work) {
         if (cycle == std::min(cyclesBeforeFirstFigures, cycles)) {
             first = figuresNow();
         }
-        if (cycle == cycles / 2) {
-            halfway = figuresNow();
-        }
     }
     const ProcessFigures last = figuresNow();
     ::kill(changing, SIGKILL);
@@ -263,22 +283,16 @@ int soak(int cycles, const std::string& work) {
     }
     const long descriptors = last.descriptors - first.descriptors;
     const long threads = last.threads - first.threads;
-    const bool memoryGrew =
-        memoryTellsLeaks && cycles >= cyclesToJudgeMemory && last.residentKiB > halfway.residentKiB;
+    const long memoryKiB = last.residentKiB - first.residentKiB;
     std::printf("soak: %d failure stops while the trees changed, %d pauses\n", run.failureStops(),
                 pauses);
-    std::printf("soak: resident memory %ld KiB after cycle %d, %ld KiB halfway, %ld KiB at the "
-                "end%s\n",
-                first.residentKiB, std::min(cyclesBeforeFirstFigures, cycles), halfway.residentKiB,
-                last.residentKiB,
+    std::printf("soak: resident memory %ld KiB after cycle %d, %ld KiB at the end%s\n",
+                first.residentKiB, std::min(cyclesBeforeFirstFigures, cycles), last.residentKiB,
                 memoryTellsLeaks ? "" : " (under a sanitizer, which keeps freed memory aside)");
     std::printf("soak: %d cycles, exact after every pause, descriptors %+ld, threads %+ld, "
                 "memory %+ld KiB\n",
-                cycles, descriptors, threads, last.residentKiB - first.residentKiB);
-    if (memoryGrew) {
-        std::printf("soak: FAILED: memory grew in the second half of the run\n");
-    }
-    return descriptors == 0 && threads == 0 && !memoryGrew ? 0 : 1;
+                cycles, descriptors, threads, memoryKiB);
+    return descriptors == 0 && threads == 0 && (memoryKiB == 0 || !memoryTellsLeaks) ? 0 : 1;
 }
 
 } // namespace
@@ -290,6 +304,11 @@ int main(int argc, char** argv) {
     if (cycles < 1) {
         std::fprintf(stderr, "usage: brimline-soak [CYCLES]\n");
         return 2;
+    }
+    if (!brimline::soak::cachesAreOff()) {
+        brimline::soak::restartWithoutCaches(argv);
+        std::fprintf(stderr, "soak: cannot start again with the C library's caches off\n");
+        return 1;
     }
     const std::string work = brimline::soak::makeWorkFolder();
     int result = 1;
