@@ -1,6 +1,6 @@
 #include "app/SessionPlatform.h"
 
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -9,7 +9,7 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
 struct SessionCase {
     const char* name;
@@ -69,7 +69,7 @@ TEST_P(SessionPlatformTest, ChoosesThePlatformFromTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionPlatformTest, ::testing::ValuesIn(sessionCases),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 } // namespace
 } // namespace brimline

@@ -1,7 +1,7 @@
 #include "core/CapacityTarget.h"
 
 #include "core/Texts.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
 // The outcome of a value that passes as it is: only the new limit.
 CustomSizeOutcome limitOnly(std::int32_t limit) {
@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .commit = {.message = texts::ceilingAskMessage,
                               .replacementText = ceilingKilobytes,
                               .newLimit = 2'003}}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 struct ChoiceCase {
     const char* name;
@@ -241,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .outcome = {.message = texts::ceilingAskMessage,
                                .replacementText = ceilingKilobytes,
                                .newLimit = 2'003}}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 struct VerdictCase {
     const char* name;
@@ -311,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   .limit = -2'147'483'647 - 1,
                                   .unitDivisor = 1,
                                   .line = "4,294,967,295バイト、超過しました"}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 } // namespace
 } // namespace brimline

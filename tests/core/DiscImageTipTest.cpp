@@ -1,6 +1,6 @@
 #include "core/DiscImageTip.h"
 
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -8,8 +8,8 @@
 namespace brimline {
 namespace {
 
-using testing::CaseName;
-using testing::PrintTo;
+using testkit::CaseName;
+using testkit::PrintTo;
 
 const std::string assumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";

@@ -1,7 +1,7 @@
 #include "core/GaugeRenderer.h"
 
 #include "tests/fakes/RecordingGaugeSurface.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,9 +10,9 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
-using testing::RecordingGaugeSurface;
+using testkit::RecordingGaugeSurface;
 using Operations = std::vector<std::string>;
 
 // The bar box of the window: 5295 by 255 twips outside.
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                 2'000'000'000,
                 {box("0 0 4302.1875 255", green), box("4303.1875 0 4633.125 255", "0x0000FFFF"),
                  box("4634.125 0 5295 255", "0x000000FF")}}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 } // namespace
 } // namespace brimline

@@ -1,9 +1,9 @@
 #include "core/MeasuringCycle.h"
 
 #include "core/DiscImageTip.h"
-#include "tests/fakes/FakeFolderSizeProvider.h"
+#include "tests/fakes/FakeFolderSizes.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/CycleFixture.h"
-#include "tests/support/NamedCases.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -14,12 +14,12 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
 using ::testing::ElementsAre;
-using testing::FakeFolderSizes;
+using testkit::FakeFolderSizes;
 
-class MeasuringCycleTest : public testing::CycleFixture {
+class MeasuringCycleTest : public testkit::CycleFixture {
 protected:
     // The calls from the first one that matches `first` on, to check an order.
     std::vector<std::string> callsFrom(const std::string& first) const {
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, SlotConversion,
                                                      .unitDivisor = 1024,
                                                      .bytes = 2'199'023'255'040.0,
                                                      .readout = ""}),
-                         testing::CaseName{});
+                         testkit::CaseName{});
 
 TEST_F(MeasuringCycleTest, AnOverflowingSumFailsAfterTheSlotsReadoutIsShown) {
     watch(0, "/one");

@@ -1,7 +1,7 @@
 #include "core/NumberText.h"
 
 #include "core/Failure.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -10,7 +10,7 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
 struct TextCase {
     const char* name;
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"hexadecimal", "0x10", std::nullopt}, TextCase{"currency", "$5", std::nullopt},
         TextCase{"otherNonAscii", "５円", std::nullopt},
         TextCase{"innerBlank", "1 000", std::nullopt}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 } // namespace
 } // namespace brimline

@@ -1,7 +1,7 @@
 #include "core/Numbers.h"
 
 #include "core/Failure.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <cmath>
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace brimline {
 namespace {
 
-using testing::PrintTo;
+using testkit::PrintTo;
 
 struct RoundCase {
     const char* name;
@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundCase{"lowest", -2147483648.0, std::numeric_limits<std::int32_t>::min()},
                       RoundCase{"lowestHalf", -2147483648.5,
                                 std::numeric_limits<std::int32_t>::min()}),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 TEST(RoundToInt32Failures, FailOutsideTheRange) {
     for (const double value :

@@ -1,6 +1,6 @@
 #include "core/UriList.h"
 
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -11,7 +11,7 @@ namespace brimline {
 namespace {
 
 using namespace std::string_view_literals;
-using testing::PrintTo;
+using testkit::PrintTo;
 
 struct DropSpelling {
     const char* name;
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         DropSpelling{"plainPath", "/home/ann\r\n", std::nullopt},
         DropSpelling{"empty", "", std::nullopt},
         DropSpelling{"onlyLineBreaks", "\r\n\r\n", std::nullopt}),
-    testing::CaseName());
+    testkit::CaseName());
 
 } // namespace
 } // namespace brimline

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Drives rooted wherever a test wants them, any of them "not ready" on demand.
 class FakeDriveCatalog : public DriveCatalog {
@@ -32,4 +32,4 @@ private:
     std::string m_workingFolder = "/";
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

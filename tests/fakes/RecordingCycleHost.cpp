@@ -1,6 +1,6 @@
 #include "tests/fakes/RecordingCycleHost.h"
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 std::string RecordingCycleHost::folderText(int slot) {
     record("folderText(" + std::to_string(slot) + ")");
@@ -59,4 +59,4 @@ bool RecordingCycleHost::isDriveRoot(const std::string& folderText) {
     return driveRoots.contains(folderText);
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

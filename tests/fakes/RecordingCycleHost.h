@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // A window-free host: holds the three slots, the verdict, the pause box and the timer, and
 // records every call in order. A test decides what the window's nested events do through
@@ -50,4 +50,4 @@ public:
     std::function<void(int slot, CheckState state)> onMonitorStateSet;
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 namespace {
 
@@ -48,4 +48,4 @@ void RecordingGaugeSurface::print(std::string_view text) {
     operations.push_back("print " + std::string(text));
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

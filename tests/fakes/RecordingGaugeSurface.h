@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Records every drawing operation as a line of text with the exact single-precision values
 // (shortest decimal form that reads back as the same float).
@@ -33,4 +33,4 @@ private:
 // The shortest decimal text of a float, as the recording writes it.
 std::string floatText(float value);
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

@@ -1,14 +1,14 @@
 #include "platform/DriveCatalog.h"
 
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 namespace brimline {
 namespace {
 
-using testing::CaseName;
-using testing::PrintTo;
+using testkit::CaseName;
+using testkit::PrintTo;
 
 struct WithinCase {
     const char* name;

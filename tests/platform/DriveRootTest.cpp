@@ -1,15 +1,14 @@
 #include "platform/DriveCatalog.h"
-#include "tests/support/NamedCases.h"
-#include "tests/window/TemporaryTree.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TemporaryTree.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace brimline {
 namespace {
 
-using testing::TemporaryTree;
+using testkit::TemporaryTree;
 
 struct RootSpelling {
     std::string name;
@@ -21,12 +20,10 @@ struct RootSpelling {
 class DriveRootTest : public ::testing::TestWithParam<RootSpelling> {
 protected:
     DriveRootTest() {
-        m_tree.folder(QStringLiteral("usb/sub"));
-        m_tree.folder(QStringLiteral("usb2"));
-        EXPECT_TRUE(
-            QFile::link(m_tree.path(QStringLiteral("usb")), m_tree.path(QStringLiteral("link"))));
-        EXPECT_TRUE(QFile::link(m_tree.path(QStringLiteral("usb/sub")),
-                                m_tree.path(QStringLiteral("sublink"))));
+        m_tree.folder("usb/sub");
+        m_tree.folder("usb2");
+        m_tree.symlink(m_tree.path("usb"), "link");
+        m_tree.symlink(m_tree.path("usb/sub"), "sublink");
     }
 
     TemporaryTree m_tree;
@@ -34,8 +31,8 @@ protected:
 
 // However a listed drive's mount point is spelled, it is its root; a folder on it is not.
 TEST_P(DriveRootTest, EverySpellingOfAMountPointIsItsRoot) {
-    const std::vector<Drive> drives{{"/", ""}, {m_tree.stdPath(QStringLiteral("usb")), "USB"}};
-    EXPECT_EQ(isDriveRoot(drives, m_tree.stdPath() + "/" + GetParam().relative), GetParam().root);
+    const std::vector<Drive> drives{{"/", ""}, {m_tree.path("usb"), "USB"}};
+    EXPECT_EQ(isDriveRoot(drives, m_tree.root() + "/" + GetParam().relative), GetParam().root);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, DriveRootTest,
@@ -52,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, DriveRootTest,
                                            RootSpelling{"besideTheDrive", "usb2", false},
                                            RootSpelling{"missingFolder", "usb/gone", false},
                                            RootSpelling{"theTreeAbove", "usb/..", false}),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST(DriveRootSpellingTest, TheRootFileSystemInAnySpellingAndNoRelativePath) {
     const std::vector<Drive> drives{{"/", ""}};

@@ -1,7 +1,7 @@
 #include "platform/MountTable.h"
 
 #include "platform/DriveCatalog.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       HoldingCase{"relative", "media/ann", ""},
                       HoldingCase{"networkName", "//server/share", "/"},
                       HoldingCase{"empty", "", ""}),
-    testing::CaseName());
+    testkit::CaseName());
 
 } // namespace
 } // namespace brimline

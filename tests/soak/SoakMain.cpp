@@ -9,10 +9,10 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "core/WalkerSizeProvider.h"
-#include "tests/core/walk/ProcessTools.h"
 #include "tests/fakes/RecordingCycleHost.h"
 #include "tests/fakes/RecordingGaugeSurface.h"
 #include "tests/soak/TreeChanger.h"
+#include "tests/support/ProcessTools.h"
 
 #include <csignal>
 #include <cstdio>
@@ -116,7 +116,7 @@ public:
         // The records of the last cycle go, with their storage, so that only what the cycle
         // itself keeps can add to the memory figure: a fresh host that carries over only what
         // the window would keep (the slots, the pause box and the timer).
-        testing::RecordingCycleHost fresh;
+        testkit::RecordingCycleHost fresh;
         fresh.slots = m_host.slots;
         fresh.pauseBox = m_host.pauseBox;
         fresh.timerEnabled = m_host.timerEnabled;
@@ -185,10 +185,10 @@ private:
     }
 
     std::vector<std::string> m_roots;
-    testing::RecordingCycleHost m_host;
+    testkit::RecordingCycleHost m_host;
     CapacityTarget m_target;
-    testing::RecordingGaugeSurface m_bar{5295.0, 255.0};
-    testing::RecordingGaugeSurface m_strip{5235.0, 135.0};
+    testkit::RecordingGaugeSurface m_bar{5295.0, 255.0};
+    testkit::RecordingGaugeSurface m_strip{5235.0, 135.0};
     GaugeRenderer m_gauge{m_bar, m_strip};
     int m_failureStops = 0;
 };

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // A measuring cycle whose window is a recording host and whose gauge draws on recording
 // surfaces of the window's sizes, in byte mode with the start-up limit.
@@ -40,4 +40,4 @@ protected:
     GaugeRenderer gauge{bar, strip};
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Waits for a condition that another process brings about, polling every 100 ms, for at most
 // the given time; true once it holds.
@@ -19,4 +19,4 @@ template <typename Condition> bool waitFor(Condition condition, int milliseconds
     return true;
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 std::uint64_t xorrisoSectors(const TopFolders& topFolders) {
     std::string command = "LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -quiet -print-size "
@@ -24,4 +24,4 @@ std::uint64_t xorrisoSectors(const TopFolders& topFolders) {
     return sectors;
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

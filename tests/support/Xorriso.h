@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Top-level folders of a disc: the name on the disc and the folder on this machine.
 using TopFolders = std::vector<std::pair<std::string, std::string>>;
@@ -14,4 +14,4 @@ using TopFolders = std::vector<std::pair<std::string, std::string>>;
 // ISO 9660 with Joliet and Rock Ridge. The oracle of the disc image tests; Brimline never runs it.
 [[nodiscard]] std::uint64_t xorrisoSectors(const TopFolders& topFolders);
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

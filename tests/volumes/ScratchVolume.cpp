@@ -7,7 +7,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 namespace {
 
@@ -59,4 +59,4 @@ void ScratchVolume::unmount() {
     m_mounted = false;
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

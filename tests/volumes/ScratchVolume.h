@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Why volumes cannot be mounted here, or empty when they can: the tests mount only inside a
 // mount namespace of their own, which needs root (or the right to mount).
@@ -33,4 +33,4 @@ private:
     bool m_mounted = false;
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

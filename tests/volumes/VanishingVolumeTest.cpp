@@ -20,14 +20,14 @@
 namespace brimline {
 namespace {
 
-using testing::ScratchVolume;
+using testkit::ScratchVolume;
 
 // The real window on the machine's real mount table, with a scratch volume in the tree.
-class VanishingVolumeTest : public testing::Form1Fixture {
+class VanishingVolumeTest : public testkit::Form1Fixture {
 protected:
     void SetUp() override {
-        if (!testing::volumeSkipReason().empty()) {
-            GTEST_SKIP() << testing::volumeSkipReason();
+        if (!testkit::volumeSkipReason().empty()) {
+            GTEST_SKIP() << testkit::volumeSkipReason();
         }
         m_volume.emplace(m_tree.stdPath(QStringLiteral("volume")));
         m_form = std::make_unique<Form1>(std::make_shared<MountTable>());
@@ -111,15 +111,15 @@ bool holdsFolderOf(const std::string& mountPoint) {
     return found;
 }
 
-class VolumeGoneDuringWalkTest : public testing::CycleFixture {};
+class VolumeGoneDuringWalkTest : public testkit::CycleFixture {};
 
 // The walk goes on reading the detached tree through the folders it holds open; what it adds
 // up is no longer the size of the folder the path names, so the slot fails.
 TEST_F(VolumeGoneDuringWalkTest, AVolumeUnmountedDuringAWalkEndsInTheFailureStop) {
-    if (!testing::volumeSkipReason().empty()) {
-        GTEST_SKIP() << testing::volumeSkipReason();
+    if (!testkit::volumeSkipReason().empty()) {
+        GTEST_SKIP() << testkit::volumeSkipReason();
     }
-    testing::TemporaryTree tree;
+    testkit::QtTemporaryTree tree;
     ScratchVolume volume(tree.stdPath(QStringLiteral("volume")));
     for (int folder = 0; folder < 100; ++folder) {
         for (int file = 0; file < 200; ++file) {

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     if (GTEST_FLAG_GET(list_tests)) {
         return RUN_ALL_TESTS();
     }
-    brimline::testing::enterPrivateMountNamespace();
+    brimline::testkit::enterPrivateMountNamespace();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brimline"));
     return RUN_ALL_TESTS();

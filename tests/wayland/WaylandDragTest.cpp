@@ -13,7 +13,7 @@
 namespace brimline {
 namespace {
 
-using testing::waitFor;
+using testkit::waitFor;
 
 constexpr QSize brimlineClientSize(382, 454);
 

@@ -11,7 +11,7 @@
 namespace brimline {
 namespace {
 
-using testing::waitFor;
+using testkit::waitFor;
 
 // The window's client area at 96 dpi (5730 x 6810 twips), and inside it the box that keeps
 // the window on top.

@@ -58,8 +58,8 @@ bool WestonSession::start() {
     const QString socket = m_runtime.filePath(socketName);
     // The desktop shell has drawn once the panel's far corner is no longer black.
     return m_weston.waitForStarted(10000) &&
-           testing::waitFor([&] { return QFile::exists(socket); }, 20000) &&
-           testing::waitFor(
+           testkit::waitFor([&] { return QFile::exists(socket); }, 20000) &&
+           testkit::waitFor(
                [] { return grab().pixelColor(outputWidth - 1, 0) != QColor(Qt::black); }, 20000);
 }
 

@@ -1,7 +1,7 @@
 #include "core/walk/DescriptorBudget.h"
 
-#include "TempTree.h"
 #include "core/walk/WalkCalls.h"
+#include "tests/support/TemporaryTree.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,6 +9,8 @@
 
 namespace brimline {
 namespace {
+
+using testkit::TemporaryTree;
 
 // A level as the budget sees it: a real open folder of a chain l0/l1/l2/...
 struct Level {
@@ -57,7 +59,7 @@ protected:
         return gone;
     }
 
-    TempTree tree;
+    TemporaryTree tree;
     std::vector<Level> levels;
 };
 

@@ -1,11 +1,11 @@
-#include "Crews.h"
-#include "ImageOfTree.h"
-#include "TempTree.h"
 #include "core/image/ImageNames.h"
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Crew.h"
+#include "tests/support/ImageOfTree.h"
+#include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
 
 #include <filesystem>
@@ -19,11 +19,12 @@
 namespace brimline {
 namespace {
 
-using testing::CaseName;
-using testing::imageOfTree;
-using testing::PrintTo;
-using testing::TopFolders;
-using testing::xorrisoSectors;
+using testkit::CaseName;
+using testkit::imageOfTree;
+using testkit::PrintTo;
+using testkit::TemporaryTree;
+using testkit::TopFolders;
+using testkit::xorrisoSectors;
 
 // --- Names as the written disc shows them (read back from images that xorriso wrote) ---
 
@@ -93,7 +94,7 @@ TEST(JolietNameTest, KeepsSixtyFourCharactersAndAShortExtension) {
 
 struct ImageCase {
     const char* name;
-    void (*build)(TempTree&);
+    void (*build)(TemporaryTree&);
 };
 
 std::string repeated(const std::string& piece, int times) {
@@ -106,10 +107,10 @@ std::string repeated(const std::string& piece, int times) {
 
 const ImageCase imageCases[] = {
     {"EmptyFolder",
-     [](TempTree&) {
+     [](TemporaryTree&) {
      }},
     {"ManyEntriesInOneFolder", // directory records spread over many sectors, never across one
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 3000; ++i) {
              tree.file("file_" + std::to_string(i) +
                            std::string(static_cast<std::size_t>(i % 41), 'x') + ".dat",
@@ -117,7 +118,7 @@ const ImageCase imageCases[] = {
          }
      }},
     {"LongAndJapaneseNames", // Joliet keeps 64 characters, Rock Ridge names continue elsewhere
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 60; ++i) {
              tree.file(repeated("長い名前の日本語ファイル", 1 + i % 6) + std::to_string(i) + ".txt",
                        10);
@@ -127,7 +128,7 @@ const ImageCase imageCases[] = {
          }
      }},
     {"ShortNameClashes", // hundreds of names that share one 8.3 name get numbers
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 250; ++i) {
              tree.file("longname_common_" + std::to_string(i) + ".txt", 100);
          }
@@ -140,7 +141,7 @@ const ImageCase imageCases[] = {
          }
      }},
     {"MoreThanEightLevels",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          std::string path = "deep";
          for (int i = 0; i < 14; ++i) {
              path += "/level" + std::to_string(i);
@@ -149,7 +150,7 @@ const ImageCase imageCases[] = {
          }
      }},
     {"PathsTooLongForJoliet", // left out of the Joliet tree, kept in the others
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          std::string path = "j";
          for (int i = 0; i < 12; ++i) {
              path += "/" + std::string(30, 'j') + std::to_string(i);
@@ -158,13 +159,13 @@ const ImageCase imageCases[] = {
          }
      }},
     {"EmptyFiles",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 100; ++i) {
              tree.file("e" + std::to_string(i), 0);
          }
      }},
     {"SymbolicLinks", // targets of every length, split over continuation fields
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.symlink("target", "short");
          tree.symlink("../a/b/./c/" + std::string(100, 'x'), "medium");
          std::string longTarget;
@@ -177,7 +178,7 @@ const ImageCase imageCases[] = {
          tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
      }},
     {"FifosAndSockets", // only in the Rock Ridge view
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 10; ++i) {
              tree.folder("z" + std::to_string(i));
          }
@@ -185,7 +186,7 @@ const ImageCase imageCases[] = {
          tree.socket("socket");
      }},
     {"HardLinksStoredOnce",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("orig", 10000);
          tree.folder("sub");
          for (int i = 0; i < 5; ++i) {
@@ -193,17 +194,17 @@ const ImageCase imageCases[] = {
          }
      }},
     {"FileLargerThanTwoGigabytes",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("huge.bin", (std::uint64_t{1} << 31) + 12345);
      }},
     {"PathTablesOverSeveralSectors",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 400; ++i) {
              tree.folder("folder_with_a_rather_long_name_" + std::to_string(1000 + i));
          }
      }},
     {"ContinuationAreasOverSeveralSectors", // 28 names of 250 bytes fill two sectors exactly
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 10; ++i) {
              tree.folder("zz" + std::to_string(i));
          }
@@ -212,7 +213,7 @@ const ImageCase imageCases[] = {
          }
      }},
     {"MixedNamesOfEveryKind", // a fixed pseudo-random mix: what one rule alone would miss
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          const std::vector<std::string> pieces{"a", "B",    "9",  "_", "-", " ",    ".",
                                                "~", "日本", "ｶﾅ", "é", "😀", "\xff", "x.y"};
          const std::vector<std::string> endings{"",  ".txt",  ".TXT",        ".tar.gz",
@@ -244,7 +245,7 @@ const ImageCase imageCases[] = {
 class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
 
 TEST_P(DiscImageTest, LayoutMatchesXorriso) {
-    TempTree tree;
+    TemporaryTree tree;
     GetParam().build(tree);
     const TopFolders top{{"Top", tree.root()}};
     EXPECT_EQ(imageOfTree(top), xorrisoSectors(top));
@@ -253,8 +254,8 @@ TEST_P(DiscImageTest, LayoutMatchesXorriso) {
 INSTANTIATE_TEST_SUITE_P(Trees, DiscImageTest, ::testing::ValuesIn(imageCases), CaseName());
 
 TEST(DiscImageTest, SeveralTopFoldersShareOneRootAndTheirHardLinks) {
-    TempTree first;
-    TempTree second;
+    TemporaryTree first;
+    TemporaryTree second;
     first.file("shared", 50000);
     ASSERT_EQ(::link(first.path("shared").c_str(), second.path("again").c_str()), 0);
     second.folder("写真/2026");
@@ -293,7 +294,7 @@ class WalkerImageTest : public ::testing::TestWithParam<WalkerImageCase> {};
 
 TEST_P(WalkerImageTest, EstimateMatchesXorriso) {
     const auto& [row, crew] = GetParam();
-    TempTree tree;
+    TemporaryTree tree;
     row.build(tree);
     EXPECT_EQ(walkerSectors(crew, {tree.root()}), xorrisoSectors(onTheDisc({tree.root()})));
 }
@@ -307,9 +308,9 @@ INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
                          });
 
 TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
-    TempTree first;
-    TempTree second;
-    TempTree third;
+    TemporaryTree first;
+    TemporaryTree second;
+    TemporaryTree third;
     first.file("shared", 50000);
     ASSERT_EQ(::link(first.path("shared").c_str(), second.path("again").c_str()), 0);
     third.folder("写真/2026");
@@ -340,7 +341,7 @@ const OverlapCase overlapCases[] = {
 
 // Enough folders and names that the image's directories outgrow the sectors before the data,
 // large files in every folder, and files of 2026 hard-linked from 2025 and from outside.
-void buildOverlappingTree(TempTree& tree) {
+void buildOverlappingTree(TemporaryTree& tree) {
     for (const std::string year : {"2025", "2026"}) {
         tree.folder("photos/" + year + "/summer");
         for (int i = 0; i < 60; ++i) {
@@ -363,7 +364,7 @@ void buildOverlappingTree(TempTree& tree) {
 class OverlapImageTest : public ::testing::TestWithParam<OverlapCase> {};
 
 TEST_P(OverlapImageTest, EstimateMatchesXorriso) {
-    TempTree tree;
+    TemporaryTree tree;
     buildOverlappingTree(tree);
     std::vector<std::string> folders;
     for (const std::string& folder : GetParam().folders) {
@@ -378,7 +379,7 @@ TEST_P(OverlapImageTest, EstimateMatchesXorriso) {
 INSTANTIATE_TEST_SUITE_P(Folders, OverlapImageTest, ::testing::ValuesIn(overlapCases), CaseName());
 
 TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.file("big", 10000);
     FolderWalker failing = crews[0].walker();
     failing.layOutDiscImage();
@@ -393,7 +394,7 @@ TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
 }
 
 TEST(WalkerImageTest, AWalkerThatLaysOutNoImageTellsNone) {
-    TempTree tree;
+    TemporaryTree tree;
     FolderWalker walker = crews[0].walker();
     EXPECT_EQ(walker.totalBytes(tree.root()), 0U);
     EXPECT_EQ(walker.discImageSectors(), std::nullopt);

@@ -1,11 +1,11 @@
 #include "core/walk/FolderWalker.h"
 
-#include "Crews.h"
-#include "ProcessTools.h"
-#include "TempTree.h"
 #include "core/WalkerSizeProvider.h"
 #include "core/walk/WalkFailure.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Crew.h"
+#include "tests/support/ProcessTools.h"
+#include "tests/support/TemporaryTree.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 namespace brimline {
 namespace {
 
-using testing::CaseName;
+using testkit::CaseName;
+using testkit::TemporaryTree;
 
 std::uint64_t measure(const std::string& folder, const Crew& crew = crews[0]) {
     return crew.walker().totalBytes(folder);
@@ -26,22 +27,22 @@ std::uint64_t measure(const std::string& folder, const Crew& crew = crews[0]) {
 
 struct TreeCase {
     const char* name;
-    void (*build)(TempTree&);
+    void (*build)(TemporaryTree&);
 };
 
 const TreeCase treeCases[] = {
     {"EmptyFolder",
-     [](TempTree&) {
+     [](TemporaryTree&) {
      }},
     {"FlatFiles",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("empty", 0);
          tree.file("one", 1);
          tree.file("page", 4096);
          tree.file("odd", 12345);
      }},
     {"NestedLevelsAndEmptyFolders",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.folder("a/b/c/d");
          tree.folder("empty/also-empty");
          tree.file("top", 10);
@@ -50,14 +51,14 @@ const TreeCase treeCases[] = {
          tree.file("a/b/c/d/three", 10000);
      }},
     {"ManyFilesInOneFolder", // more entries than one directory read returns
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.folder("many");
          for (int i = 0; i < 3000; ++i) {
              tree.file("many/a-rather-long-file-name-number-" + std::to_string(i), i % 700);
          }
      }},
     {"WideFolder",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          for (int i = 0; i < 300; ++i) {
              const std::string folder = "wide" + std::to_string(i);
              tree.folder(folder + "/inner");
@@ -65,7 +66,7 @@ const TreeCase treeCases[] = {
          }
      }},
     {"SymbolicLinksAddNothing",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("real", 500);
          tree.folder("sub");
          tree.symlink("real", "toFile");
@@ -78,20 +79,20 @@ const TreeCase treeCases[] = {
          tree.symlink("sub/cycleA", "sub/cycleB");
      }},
     {"HardLinksCountAtEveryPlace",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.folder("sub/deeper");
          tree.file("original", 1000);
          tree.hardLink("original", "sub/again");
          tree.hardLink("original", "sub/deeper/third");
      }},
     {"SpecialFilesAddNothing",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("plain", 7);
          tree.fifo("pipe");
          tree.socket("socket");
      }},
     {"NamesAreByteStrings",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("latin1-\xe9t\xe9", 11);
          tree.file("broken-\xff\xfe", 13);
          tree.file("new\nline", 17);
@@ -102,7 +103,7 @@ const TreeCase treeCases[] = {
          tree.file("日本語の名前", 31);
      }},
     {"SparseFilesAroundTwoGigabytes",
-     [](TempTree& tree) {
+     [](TemporaryTree& tree) {
          tree.file("largest-shown", 2'147'483'647);
          tree.file("one-more", 2'147'483'648);
      }},
@@ -111,7 +112,7 @@ const TreeCase treeCases[] = {
 class WalkerSums : public ::testing::TestWithParam<TreeCase> {};
 
 TEST_P(WalkerSums, TotalIsTheSumOfTheRegularFiles) {
-    TempTree tree;
+    TemporaryTree tree;
     GetParam().build(tree);
     for (const Crew& crew : crews) {
         SCOPED_TRACE(crew.name);
@@ -124,7 +125,7 @@ TEST_P(WalkerSums, TotalIsTheSumOfTheRegularFiles) {
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerSums, ::testing::ValuesIn(treeCases), CaseName());
 
 TEST(FolderWalker, MeasuredFolderReachedThroughSymbolicLinkIsMeasured) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.folder("real/sub");
     tree.file("real/sub/f", 4321);
     tree.symlink("real", "link");
@@ -141,7 +142,7 @@ struct ChainCase {
 class WalkerDepth : public ::testing::TestWithParam<ChainCase> {};
 
 TEST_P(WalkerDepth, TenThousandLevelsAreMeasured) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.file("top", 5);
     tree.chain("", 10'000, 3, GetParam().sideFolders);
     for (const Crew& crew : crews) {
@@ -159,32 +160,32 @@ INSTANTIATE_TEST_SUITE_P(Chains, WalkerDepth,
 
 struct MissingCase {
     const char* name;
-    std::string (*path)(const TempTree&);
+    std::string (*path)(const TemporaryTree&);
 };
 
 const MissingCase missingCases[] = {
     {"MissingFolder",
-     [](const TempTree& tree) {
+     [](const TemporaryTree& tree) {
          return tree.path("missing");
      }},
     {"FileGivenAsFolder",
-     [](const TempTree& tree) {
+     [](const TemporaryTree& tree) {
          return tree.path("plain");
      }},
     {"LinkToFile",
-     [](const TempTree& tree) {
+     [](const TemporaryTree& tree) {
          return tree.path("linkToPlain");
      }},
     {"DanglingLink",
-     [](const TempTree& tree) {
+     [](const TemporaryTree& tree) {
          return tree.path("dangling");
      }},
     {"EmptyText",
-     [](const TempTree&) {
+     [](const TemporaryTree&) {
          return std::string();
      }},
     {"NulByteInside",
-     [](const TempTree& tree) {
+     [](const TemporaryTree& tree) {
          return tree.root() + std::string("\0/x", 3);
      }},
 };
@@ -192,7 +193,7 @@ const MissingCase missingCases[] = {
 class WalkerRefuses : public ::testing::TestWithParam<MissingCase> {};
 
 TEST_P(WalkerRefuses, NoFolderIsAFailure) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.file("plain", 10);
     tree.symlink("plain", "linkToPlain");
     tree.symlink("missing", "dangling");
@@ -216,7 +217,7 @@ std::string measureUnprivileged(const std::string& folder, const Crew& crew) {
     });
 }
 
-void buildReadableTree(TempTree& tree) {
+void buildReadableTree(TemporaryTree& tree) {
     tree.folder("a/sub");
     tree.folder("b/c/d");
     tree.folder("b/c/e");
@@ -228,7 +229,7 @@ void buildReadableTree(TempTree& tree) {
 }
 
 TEST(FolderWalker, ReadableTreeIsMeasuredWithoutPrivileges) {
-    TempTree tree;
+    TemporaryTree tree;
     buildReadableTree(tree);
     for (const Crew& crew : crews) {
         SCOPED_TRACE(crew.name);
@@ -245,7 +246,7 @@ struct UnreadableCase {
 class WalkerUnreadable : public ::testing::TestWithParam<UnreadableCase> {};
 
 TEST_P(WalkerUnreadable, FolderThatCannotBeReadFailsTheMeasurement) {
-    TempTree tree;
+    TemporaryTree tree;
     buildReadableTree(tree);
     tree.setMode(GetParam().folder, GetParam().mode);
     for (const Crew& crew : crews) {
@@ -276,7 +277,7 @@ std::string churnFolder(int i) {
     return "churn/folder" + std::to_string(i);
 }
 
-void fillChurn(TempTree& tree) {
+void fillChurn(TemporaryTree& tree) {
     tree.folder("churn");
     for (int i = 0; i < churnFiles; ++i) {
         tree.file(churnFile(i), 1);
@@ -287,7 +288,7 @@ void fillChurn(TempTree& tree) {
     }
 }
 
-void emptyChurn(const TempTree& tree) {
+void emptyChurn(const TemporaryTree& tree) {
     for (int i = 0; i < churnFiles; ++i) {
         ::unlink(tree.path(churnFile(i)).c_str());
         if (i % churnFolderEvery == 0) {
@@ -301,7 +302,7 @@ void emptyChurn(const TempTree& tree) {
 // before they are examined or opened. No entry is created meanwhile: a name that is removed and
 // made again while its folder is listed may be listed twice, as with any reader of folders.
 TEST(FolderWalker, EntriesVanishingDuringTheWalkAreSkipped) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.folder("stable/sub");
     tree.file("stable/a", 1000);
     tree.file("stable/sub/b", 2000);

@@ -1,9 +1,9 @@
-#include "Crews.h"
-#include "ProcessTools.h"
-#include "TempTree.h"
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/Crew.h"
+#include "tests/support/ProcessTools.h"
+#include "tests/support/TemporaryTree.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,12 +13,13 @@
 namespace brimline {
 namespace {
 
-using testing::CaseName;
+using testkit::CaseName;
+using testkit::TemporaryTree;
 
 constexpr std::uint64_t noStop = FolderWalker::noStop;
 
 // Thirty folders of five folders of files: wide enough that every thread of a crew has work.
-void buildWideTree(TempTree& tree) {
+void buildWideTree(TemporaryTree& tree) {
     for (int top = 0; top < 30; ++top) {
         for (int below = 0; below < 5; ++below) {
             const std::string folder = "t" + std::to_string(top) + "/s" + std::to_string(below);
@@ -55,7 +56,7 @@ class WalkerLeftovers : public ::testing::TestWithParam<LeftoverCase> {};
 // and whichever thread meets one ends the walk.
 TEST_P(WalkerLeftovers, NoThreadOrDescriptorOutlivesTheWalk) {
     const LeftoverCase& row = GetParam();
-    TempTree tree;
+    TemporaryTree tree;
     buildWideTree(tree);
     for (const char* folder : row.locked) {
         tree.setMode(folder, 0);
@@ -103,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A chain 10,000 deep with a side folder on every level, so that many levels still have a
 // folder to visit when the walk comes back up to them.
 TEST(WalkerCrew, DeepTreeIsMeasuredUnderALowOpenFilesLimit) {
-    TempTree tree;
+    TemporaryTree tree;
     tree.chain("", 10'000, 2, true);
     // Room for one thread with two folders open, and for two threads with a few each, beyond
     // whatever the test process holds already.
@@ -133,7 +134,7 @@ struct StopCase {
 class WalkerEarlyStop : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(WalkerEarlyStop, StopsOnlyOnceTheBoundIsReached) {
-    TempTree tree;
+    TemporaryTree tree;
     buildWideTree(tree);
     const std::uint64_t bound = tree.fileBytes() + GetParam().boundFromTotal;
     const std::string expected =
@@ -156,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Bounds, WalkerEarlyStop,
 // it stops the walk before the locked folder beside it is reached. Without a bound the locked
 // folder fails the measurement.
 TEST(WalkerCrew, EarlyStopComesBeforeTheFoldersBelow) {
-    TempTree tree;
+    TemporaryTree tree;
     buildWideTree(tree);
     tree.file("image", 3'000'000'000);
     tree.setMode("t0", 0);

@@ -1,8 +1,8 @@
-#include "TempTree.h"
 #include "core/MeasuringCycle.h"
 #include "core/WalkerSizeProvider.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/CycleFixture.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/TemporaryTree.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -12,10 +12,11 @@
 namespace brimline {
 namespace {
 
-using testing::CaseName;
+using testkit::CaseName;
+using testkit::TemporaryTree;
 
 // The real walker inside a measuring cycle whose window is a recording fake.
-class WalkerCycleTest : public testing::CycleFixture {
+class WalkerCycleTest : public testkit::CycleFixture {
 protected:
     void watch(int index, const std::string& relative) {
         CycleFixture::watch(index, tree.path(relative));
@@ -32,7 +33,7 @@ protected:
         EXPECT_EQ(host.verdictLine, "last verdict");
     }
 
-    TempTree tree;
+    TemporaryTree tree;
 };
 
 struct SparseCase {

@@ -1,4 +1,4 @@
-#include "tests/window/MessageRecorder.h"
+#include "tests/fakes/MessageRecorder.h"
 #include "window/controls/CheckBox.h"
 #include "window/controls/Image.h"
 #include "window/controls/Label.h"
@@ -112,7 +112,7 @@ TEST(TextBoxTest, LostFocusWhenAnotherControlTakesTheFocus) {
 // A message shown by LostFocus takes the release of the press that moved the focus; the press
 // itself is dropped, and only that press.
 TEST(TextBoxTest, APressLeavingTheBoxIsDroppedWhenLostFocusShowsAMessage) {
-    testing::MessageRecorder messages;
+    testkit::MessageRecorder messages;
     QWidget window;
     TextBox box(&window);
     QPushButton button(&window);

@@ -2,7 +2,7 @@
 
 #include "core/Failure.h"
 #include "tests/fakes/FakeDriveCatalog.h"
-#include "tests/window/TemporaryTree.h"
+#include "tests/support/QtTemporaryTree.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -10,11 +10,11 @@
 namespace brimline {
 namespace {
 
-using testing::FakeDriveCatalog;
-using testing::TemporaryTree;
+using testkit::FakeDriveCatalog;
+using testkit::QtTemporaryTree;
 
 struct DriveListTest : ::testing::Test {
-    TemporaryTree tree;
+    QtTemporaryTree tree;
     std::shared_ptr<FakeDriveCatalog> catalog = std::make_shared<FakeDriveCatalog>();
     QString usb = tree.folder(QStringLiteral("usb"));
     QString disk = tree.folder(QStringLiteral("disk"));

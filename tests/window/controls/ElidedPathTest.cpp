@@ -1,6 +1,6 @@
 #include "window/controls/ElidedPath.h"
 
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         Shortening{"nameTooLongItself", deep, QStringLiteral("/…/Phot"), {}},
         Shortening{"japaneseNames", QStringLiteral("/home/ann/写真/2024年/夏休み"),
                    QStringLiteral("/home/…/夏休み"), QStringLiteral("/home/…/夏休み")}),
-    testing::CaseName());
+    testkit::CaseName());
 
 } // namespace
 } // namespace brimline

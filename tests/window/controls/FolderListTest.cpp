@@ -1,7 +1,7 @@
 #include "window/controls/FolderList.h"
 
 #include "core/Failure.h"
-#include "tests/window/TemporaryTree.h"
+#include "tests/support/QtTemporaryTree.h"
 
 #include <QApplication>
 #include <QTest>
@@ -10,10 +10,10 @@
 namespace brimline {
 namespace {
 
-using testing::TemporaryTree;
+using testkit::QtTemporaryTree;
 
 struct FolderListTest : ::testing::Test {
-    TemporaryTree tree;
+    QtTemporaryTree tree;
     FolderList list{nullptr};
     QStringList changes;
 

@@ -1,7 +1,7 @@
 #include "window/controls/MessageBox.h"
 
-#include "tests/window/MessageRecorder.h"
-#include "tests/window/QtPrinting.h"
+#include "tests/fakes/MessageRecorder.h"
+#include "tests/support/QtPrinting.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,7 +12,7 @@ namespace brimline {
 namespace {
 
 TEST(MessageBoxTest, EveryMessageIsTextWithOneOkButtonNoIconAndTheApplicationsCaption) {
-    testing::MessageRecorder recorder;
+    testkit::MessageRecorder recorder;
     QWidget window;
 
     MessageBox::show(&window, QStringLiteral("one\r\ntwo"));

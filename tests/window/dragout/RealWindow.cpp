@@ -6,7 +6,7 @@
 namespace brimline {
 
 std::unique_ptr<Form1> realWindow() {
-    auto drives = std::make_shared<testing::FakeDriveCatalog>();
+    auto drives = std::make_shared<testkit::FakeDriveCatalog>();
     drives->addDrive("/");
     auto window = std::make_unique<Form1>(drives);
     window->findChild<CheckBox*>(QStringLiteral("Check2"))->setValue(CheckState::On);

@@ -7,7 +7,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 QImage windowIconAt(const QWidget& window, int side) {
     return window.windowIcon()

@@ -10,7 +10,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 // The rows of an image in which a pixel is darker than the background by a clear margin.
 QList<int> inkRows(const QImage& image, const QColor& background) {

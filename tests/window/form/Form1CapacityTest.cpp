@@ -1,6 +1,6 @@
 #include "Form1Fixture.h"
 #include "core/Texts.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 #include "window/controls/QtText.h"
 
 #include <QTimer>
@@ -11,8 +11,8 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
-using testing::PrintTo;
+using testkit::Form1Fixture;
+using testkit::PrintTo;
 
 const QString ceilingSet = toQString(texts::ceilingSetMessage);
 const QString ceilingAsk = toQString(texts::ceilingAskMessage);
@@ -108,7 +108,7 @@ TEST_P(Form1ApplyTest, OkAppliesTheCustomSizeAndLeavesTheChoicesAlone) {
     expectView(GetParam().after);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Form1ApplyTest, ::testing::ValuesIn(okCases), testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, Form1ApplyTest, ::testing::ValuesIn(okCases), testkit::CaseName());
 
 const SizeCase leaveCases[] = {
     {.name = "plainNumber",
@@ -146,7 +146,7 @@ TEST_P(Form1LeaveBoxTest, LeavingTheBoxCommitsTheCustomSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, Form1LeaveBoxTest, ::testing::ValuesIn(leaveCases),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST_F(Form1CapacityTest, LeavingTheBoxCommitsEvenAnUnchangedText) {
     showActive();
@@ -221,7 +221,7 @@ TEST_P(Form1TypedThenPressedTest, EndsAsTheUserExpects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, Form1TypedThenPressedTest,
-                         ::testing::ValuesIn(typedThenPressedCases), testing::CaseName());
+                         ::testing::ValuesIn(typedThenPressedCases), testkit::CaseName());
 
 TEST_F(Form1CapacityTest, AChoiceWhosePressAMessageTookWorksAtTheNextClick) {
     showActive();
@@ -341,7 +341,7 @@ TEST_P(Form1ChoiceTest, SetsTheLimitAndClearsTheOtherChoices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, Form1ChoiceTest, ::testing::ValuesIn(choiceCases),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST_F(Form1CapacityTest, TheCustomChoicesFailureMessageComesBeforeTheTextAndTheLimit) {
     form();

@@ -14,7 +14,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 class Form1CycleTest : public Form1Fixture {};
 
@@ -175,7 +175,7 @@ TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
     tick();
 
     const QString tip =
-        toQString(discImageTip(testing::xorrisoSectors({{"start", m_start.toStdString()},
+        toQString(discImageTip(testkit::xorrisoSectors({{"start", m_start.toStdString()},
                                                         {"photos", photos.toStdString()}}),
                                1));
     for (QWidget* control :

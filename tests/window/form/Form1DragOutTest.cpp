@@ -7,7 +7,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 QByteArray fileUrls(const QStringList& folders) {
     QByteArray list;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "tests/fakes/FakeDriveCatalog.h"
-#include "tests/window/MessageRecorder.h"
-#include "tests/window/TemporaryTree.h"
+#include "tests/fakes/MessageRecorder.h"
+#include "tests/support/QtTemporaryTree.h"
 #include "window/controls/CheckBox.h"
 #include "window/controls/CommandButton.h"
 #include "window/controls/DriveList.h"
@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // The real window on drives rooted in a temporary tree: "disk" holds the working folder
 // "disk/start", "usb" is labelled PHOTOS, "cd" is not ready. Messages are recorded.
@@ -107,7 +107,7 @@ protected:
         drop(slot, data);
     }
 
-    TemporaryTree m_tree;
+    QtTemporaryTree m_tree;
     QString m_disk = m_tree.folder(QStringLiteral("disk"));
     QString m_usb = m_tree.folder(QStringLiteral("usb"));
     QString m_cd = m_tree.folder(QStringLiteral("cd"));
@@ -117,4 +117,4 @@ protected:
     std::unique_ptr<Form1> m_form;
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

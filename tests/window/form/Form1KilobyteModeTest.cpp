@@ -6,7 +6,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 // Notes every change of the watched controls as it happens, with the limit at that moment:
 // shown or hidden, enabled or disabled, selected or checked on and off.

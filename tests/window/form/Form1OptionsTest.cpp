@@ -5,7 +5,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 class Form1OptionsTest : public Form1Fixture {};
 

@@ -1,6 +1,6 @@
 #include "Form1Fixture.h"
 #include "core/Texts.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 #include "window/controls/QtText.h"
 
 #include <QSysInfo>
@@ -8,7 +8,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 const QString foldersOnly = toQString(texts::foldersOnlyMessage);
 const QString driveNotReady = toQString(texts::driveNotReadyMessage);
@@ -136,11 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        return "file://otherhost" + path + "\r\nfile://" + path +
                                               "\r\n";
                                    }}),
-    testing::CaseName());
+    testkit::CaseName());
 
 struct FailedDrop {
     std::string name;
-    std::function<void(QMimeData&, const testing::TemporaryTree&)> fill;
+    std::function<void(QMimeData&, testkit::QtTemporaryTree&)> fill;
     friend void PrintTo(const FailedDrop& row, std::ostream* out) { *out << row.name; }
 };
 
@@ -167,19 +167,19 @@ INSTANTIATE_TEST_SUITE_P(
     Data, Form1FailedDropTest,
     ::testing::Values(
         FailedDrop{"aFile",
-                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                   [](QMimeData& data, testkit::QtTemporaryTree& tree) {
                        data.setUrls({QUrl::fromLocalFile(tree.file(QStringLiteral("usb/f"), 1))});
                    }},
         FailedDrop{"textOnly",
-                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                   [](QMimeData& data, testkit::QtTemporaryTree& tree) {
                        data.setText(tree.path(QStringLiteral("usb")));
                    }},
         FailedDrop{"noLocalFile",
-                   [](QMimeData& data, const testing::TemporaryTree&) {
+                   [](QMimeData& data, testkit::QtTemporaryTree&) {
                        data.setUrls({QUrl(QStringLiteral("smb://server/share/folder"))});
                    }},
         FailedDrop{"otherHost",
-                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                   [](QMimeData& data, testkit::QtTemporaryTree& tree) {
                        data.setData(QStringLiteral("text/uri-list"),
                                     "file://otherhost" +
                                         QUrl::fromLocalFile(tree.folder(QStringLiteral("usb/a")))
@@ -188,14 +188,14 @@ INSTANTIATE_TEST_SUITE_P(
                                         "\r\n");
                    }},
         FailedDrop{"onNoListedDrive",
-                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                   [](QMimeData& data, testkit::QtTemporaryTree& tree) {
                        data.setUrls({QUrl::fromLocalFile(tree.folder(QStringLiteral("other")))});
                    }},
         FailedDrop{"missingFolder",
-                   [](QMimeData& data, const testing::TemporaryTree& tree) {
+                   [](QMimeData& data, testkit::QtTemporaryTree& tree) {
                        data.setUrls({QUrl::fromLocalFile(tree.path(QStringLiteral("usb/gone")))});
                    }}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST_F(Form1SlotsTest, TheFailureMessageComesBeforeTheSlotIsRestored) {
     form();

@@ -1,6 +1,6 @@
 #include "Form1Fixture.h"
 #include "core/Texts.h"
-#include "tests/support/NamedCases.h"
+#include "tests/support/CaseName.h"
 #include "window/controls/MultiLineTextBox.h"
 #include "window/controls/PictureBox.h"
 #include "window/controls/QtText.h"
@@ -11,7 +11,7 @@
 namespace brimline {
 namespace {
 
-using testing::Form1Fixture;
+using testkit::Form1Fixture;
 
 QString text(std::string_view utf8) {
     return toQString(utf8);
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         Placement{"Option1_3", "Option1(3)", twips(360, 6000, 2175, 255), texts::customCaption},
         Placement{"Label2", "Label2", twips(2760, 5160, 2775, 495), {}},
         Placement{"Text2", "Text2", twips(2760, 5880, 2775, 735), {}}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST_F(Form1StartUpTest, ContainersAndStackingFollowTheLayout) {
     auto& frame = control<QGroupBox>(QStringLiteral("Frame1"));

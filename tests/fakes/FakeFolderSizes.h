@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 class RecordingCycleHost;
 
@@ -38,4 +38,4 @@ private:
     std::optional<std::uint64_t> m_imageSectors;
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

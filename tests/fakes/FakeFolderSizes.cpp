@@ -1,9 +1,9 @@
-#include "tests/fakes/FakeFolderSizeProvider.h"
+#include "tests/fakes/FakeFolderSizes.h"
 
 #include "core/Failure.h"
 #include "tests/fakes/RecordingCycleHost.h"
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 class FakeFolderSizes::Provider : public FolderSizeProvider {
 public:
@@ -44,4 +44,4 @@ FolderSizeProviderFactory FakeFolderSizes::factory() {
     };
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

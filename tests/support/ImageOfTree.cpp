@@ -1,4 +1,4 @@
-#include "tests/core/walk/ImageOfTree.h"
+#include "tests/support/ImageOfTree.h"
 
 #include "core/image/DiscImageTally.h"
 #include "core/image/ImageFolder.h"
@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 namespace {
 
@@ -110,4 +110,4 @@ std::uint64_t imageOfTree(const std::vector<std::pair<std::string, std::string>>
     return TreeImage().top(topFolders);
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Records every message instead of showing it, for as long as it lives. A test can also say
 // what happens while a message is open (the user reads it before pressing OK).
@@ -42,4 +42,4 @@ private:
     MessageBox::Presenter m_previous;
 };
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

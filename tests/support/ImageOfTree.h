@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // The size in sectors of a disc holding folders as its top-level folders (name on the disc,
 // folder on this machine), laid out by a plain recursive walk of its own, one folder at a time:
@@ -13,4 +13,4 @@ namespace brimline::testing {
 [[nodiscard]] std::uint64_t
 imageOfTree(const std::vector<std::pair<std::string, std::string>>& topFolders);
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

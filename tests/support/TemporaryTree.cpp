@@ -1,4 +1,4 @@
-#include "TempTree.h"
+#include "tests/support/TemporaryTree.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace brimline {
+namespace brimline::testkit {
 
 namespace {
 
@@ -23,12 +23,12 @@ void check(bool ok, const std::string& what) {
     }
 }
 
-void writeFile(int folder, const char* name, std::uint64_t size) {
+void writeFile(int folder, const char* name, std::uint64_t size, bool sparse = false) {
     const int descriptor = ::openat(folder, name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     check(descriptor >= 0, std::string("create ") + name);
     constexpr std::uint64_t writtenOut = 64 * 1024;
     bool ok = true;
-    if (size <= writtenOut) {
+    if (!sparse && size <= writtenOut) {
         const std::vector<char> bytes(size, 'b');
         ok = ::write(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(size);
     } else {
@@ -44,28 +44,31 @@ int openFolder(int parent, const char* name) {
     return descriptor;
 }
 
-// Memory-backed when the system has it: on a disk mounted with discard, removing thousands of
-// folders waits for the device and would take most of the test's time.
-std::string temporaryBase() {
+std::string systemTemporaryFolder() {
+    const char* folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::string temporaryBase(TreePlace place) {
     struct stat status {};
-    if (::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) &&
+    if (place == TreePlace::Memory && ::stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) &&
         ::access("/dev/shm", W_OK | X_OK) == 0) {
         return "/dev/shm";
     }
-    return "/tmp";
+    return systemTemporaryFolder();
 }
 
 } // namespace
 
-TempTree::TempTree() {
-    std::string pattern = temporaryBase() + "/brimline-walk-XXXXXX";
+TemporaryTree::TemporaryTree(TreePlace place) {
+    std::string pattern = temporaryBase(place) + "/brimline-tree-XXXXXX";
     check(::mkdtemp(pattern.data()) != nullptr, "mkdtemp");
     m_root = pattern;
     // Open to every user, so that a child process with dropped privileges can walk it.
     check(::chmod(m_root.c_str(), 0755) == 0, "chmod " + m_root);
 }
 
-TempTree::~TempTree() {
+TemporaryTree::~TemporaryTree() {
     // rm copes with trees deeper than PATH_MAX; chmod first lets it into unreadable folders
     // when the tests do not run as root.
     const std::string command =
@@ -75,40 +78,53 @@ TempTree::~TempTree() {
     }
 }
 
-std::string TempTree::path(const std::string& relative) const {
+std::string TemporaryTree::path(const std::string& relative) const {
     return relative.empty() ? m_root : m_root + "/" + relative;
 }
 
-void TempTree::folder(const std::string& relative) {
+std::string TemporaryTree::folder(const std::string& relative) {
     for (std::size_t slash = relative.find('/'); slash != std::string::npos;
          slash = relative.find('/', slash + 1)) {
         const std::string above = path(relative.substr(0, slash));
         check(::mkdir(above.c_str(), 0755) == 0 || errno == EEXIST, "mkdir " + above);
     }
     check(::mkdir(path(relative).c_str(), 0755) == 0 || errno == EEXIST, "mkdir " + relative);
+    return path(relative);
 }
 
-void TempTree::file(const std::string& relative, std::uint64_t size) {
-    writeFile(AT_FDCWD, path(relative).c_str(), size);
+std::string TemporaryTree::file(const std::string& relative, std::uint64_t size) {
+    return makeFile(relative, size, false);
+}
+
+std::string TemporaryTree::sparseFile(const std::string& relative, std::uint64_t size) {
+    return makeFile(relative, size, true);
+}
+
+std::string TemporaryTree::makeFile(const std::string& relative, std::uint64_t size, bool sparse) {
+    if (const std::size_t slash = relative.rfind('/'); slash != std::string::npos) {
+        folder(relative.substr(0, slash));
+    }
+    writeFile(AT_FDCWD, path(relative).c_str(), size, sparse);
     m_fileBytes += size;
+    return path(relative);
 }
 
-void TempTree::symlink(const std::string& target, const std::string& relative) {
+void TemporaryTree::symlink(const std::string& target, const std::string& relative) {
     check(::symlink(target.c_str(), path(relative).c_str()) == 0, "symlink " + relative);
 }
 
-void TempTree::hardLink(const std::string& existing, const std::string& relative) {
+void TemporaryTree::hardLink(const std::string& existing, const std::string& relative) {
     check(::link(path(existing).c_str(), path(relative).c_str()) == 0, "link " + relative);
     struct stat status {};
     check(::stat(path(existing).c_str(), &status) == 0, "stat " + existing);
     m_fileBytes += static_cast<std::uint64_t>(status.st_size);
 }
 
-void TempTree::fifo(const std::string& relative) {
+void TemporaryTree::fifo(const std::string& relative) {
     check(::mkfifo(path(relative).c_str(), 0644) == 0, "mkfifo " + relative);
 }
 
-void TempTree::socket(const std::string& relative) {
+void TemporaryTree::socket(const std::string& relative) {
     const std::string where = path(relative);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -124,12 +140,12 @@ void TempTree::socket(const std::string& relative) {
     check(bound, "bind " + relative);
 }
 
-void TempTree::setMode(const std::string& relative, mode_t mode) {
+void TemporaryTree::setMode(const std::string& relative, mode_t mode) {
     check(::chmod(path(relative).c_str(), mode) == 0, "chmod " + relative);
 }
 
-void TempTree::chain(const std::string& relative, int depth, std::uint64_t fileSize,
-                     bool sideFolders) {
+void TemporaryTree::chain(const std::string& relative, int depth, std::uint64_t fileSize,
+                          bool sideFolders) {
     int folder = openFolder(AT_FDCWD, path(relative).c_str());
     for (int level = 0; level < depth; ++level) {
         // File systems list a folder in the order of its names' hashes or of their creation;
@@ -154,10 +170,10 @@ void TempTree::chain(const std::string& relative, int depth, std::uint64_t fileS
     ::close(folder);
 }
 
-void TempTree::sideFolder(int folder, std::uint64_t fileSize) {
+void TemporaryTree::sideFolder(int folder, std::uint64_t fileSize) {
     check(::mkdirat(folder, "side", 0755) == 0, "mkdir side");
     writeFile(folder, "side/file", fileSize);
     m_fileBytes += fileSize;
 }
 
-} // namespace brimline
+} // namespace brimline::testkit

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-namespace brimline::testing {
+namespace brimline::testkit {
 
 // Names each row of a parameterised table after its `name` member, so a failing row reads
 // as what it is about.
@@ -15,7 +15,7 @@ struct CaseName {
 };
 
 // Prints a row as its name, so that test lists show "name" instead of the row's bytes.
-// Bring it into the table's namespace with `using testing::PrintTo;`.
+// Bring it into the table's namespace with `using testkit::PrintTo;`.
 template <typename Row>
 requires requires(const Row& row) {
     row.name;
@@ -24,4 +24,4 @@ void PrintTo(const Row& row, std::ostream* out) {
     *out << row.name;
 }
 
-} // namespace brimline::testing
+} // namespace brimline::testkit

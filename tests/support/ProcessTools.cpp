@@ -1,4 +1,4 @@
-#include "ProcessTools.h"
+#include "tests/support/ProcessTools.h"
 
 #include <dirent.h>
 #include <exception>
