@@ -16,22 +16,12 @@ namespace {
 using testkit::waitFor;
 
 constexpr QSize brimlineClientSize(382, 454);
+// Room left between windows and to the panel.
+constexpr int gap = 10;
 
-// Where the pixels differ between two screens, below the panel and outside `known`.
-QRect changedArea(const QImage& before, const QImage& after, const QRect& known) {
-    QRect changed;
-    for (int y = WestonSession::panelHeight; y < before.height(); ++y) {
-        for (int x = 0; x < before.width(); ++x) {
-            if (!known.contains(x, y) && before.pixel(x, y) != after.pixel(x, y)) {
-                changed |= QRect(x, y, 1, 1);
-            }
-        }
-    }
-    return changed;
-}
-
-// A Wayland client does not know where its window stands, so the helpers' points are
-// relative to their windows; the windows are found on the screen.
+// A Wayland client does not know where its window stands, and weston puts each new window at
+// a spot of its own choosing, which may cover another. So the windows are found on the
+// screen, and the helper's window is moved beside Brimline's before anything is aimed at it.
 class WaylandDragTest : public WestonTest {
 protected:
     void SetUp() override {
@@ -54,54 +44,73 @@ protected:
     // then on.
     std::optional<QPoint> findBrimline() {
         std::optional<QPoint> client;
-        waitFor(
-            [&] {
-                return (client = WestonSession::findBrimline(m_screen = WestonSession::grab()));
-            },
-            30000);
+        waitFor([&] { return (client = WestonSession::findBrimline(WestonSession::grab())); },
+                30000);
         if (client) {
-            m_known = WestonSession::frameAround(*client, brimlineClientSize);
+            m_brimline = WestonSession::frameAround(*client, brimlineClientSize);
         }
         return client;
     }
 
-    // The frame of the window that has appeared since, once it has stopped changing.
-    std::optional<QRect> findNewWindow() {
-        QRect previous;
-        QRect frame;
-        const bool steady = waitFor(
-            [&] {
-                previous = frame;
-                frame = changedArea(m_screen, WestonSession::grab(), m_known);
-                return !frame.isEmpty() && frame == previous;
-            },
-            30000);
-        return steady ? std::optional<QRect>(frame) : std::nullopt;
+    // The client area of the helper's window once it has been moved beside Brimline's, clear
+    // of it, wherever weston first put it.
+    std::optional<QRect> placeHelperBeside() {
+        constexpr int moves = 3;
+        for (int move = 0;; ++move) {
+            const std::optional<QRect> client = findSteadyHelper();
+            if (!client) {
+                return std::nullopt;
+            }
+            const QRect frame = WestonSession::frameAround(client->topLeft(), client->size());
+            const QPoint spot = besideBrimline(frame.size());
+            if (frame.topLeft() == spot) {
+                return client;
+            }
+            if (move == moves || !WestonSession::moveWindow(frame, spot)) {
+                return std::nullopt;
+            }
+        }
     }
 
-    static QPoint clientOf(const QRect& frame) {
-        return frame.topLeft() + QPoint(WestonSession::frameBorder, WestonSession::titleBarHeight);
-    }
-
-    [[nodiscard]] std::string apart(const QRect& frame) const {
+    [[nodiscard]] std::string apart(const QRect& client) const {
         const auto text = [](const QRect& r) {
             return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
                    std::to_string(r.width()) + "x" + std::to_string(r.height());
         };
-        return "weston put the new window (" + text(frame) + ") on Brimline's (" + text(m_known) +
-               ")";
+        return "the helper's window (client area " + text(client) +
+               ") stands on Brimline's (frame " + text(m_brimline) + ")";
     }
 
     QTemporaryDir m_root;
-    QImage m_screen;
-    QRect m_known;
+    QRect m_brimline;
+
+private:
+    // Found on two screens in a row at the same place.
+    static std::optional<QRect> findSteadyHelper() {
+        std::optional<QRect> previous;
+        std::optional<QRect> client;
+        const bool steady = waitFor(
+            [&] {
+                previous = client;
+                client = WestonSession::findHelper(WestonSession::grab());
+                return client && client == previous;
+            },
+            30000);
+        return steady ? client : std::nullopt;
+    }
+
+    // Right of Brimline's window where the output has room, else left of it: the output is
+    // wide enough for one of the two.
+    [[nodiscard]] QPoint besideBrimline(QSize frame) const {
+        const int right = m_brimline.right() + 1 + gap;
+        const int x = right + frame.width() <= WestonSession::outputWidth
+                          ? right
+                          : m_brimline.left() - gap - frame.width();
+        return {x, WestonSession::panelHeight + gap};
+    }
 };
 
-// Disabled with the maximize test in WaylandSessionTest: these two depend on where weston
-// places each new window, which changes with what ran before and with the machine's load; on
-// a quiet machine the windows overlap and the drag cannot be aimed. To be made independent of
-// placement before they run again.
-TEST_F(WaylandDragTest, DISABLED_WatchedFoldersReachANativeWaylandDropTarget) {
+TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                {"--slot", "1:" + folder("写真 2024"), "--slot", "0:" + folder("music")});
@@ -110,12 +119,12 @@ TEST_F(WaylandDragTest, DISABLED_WatchedFoldersReachANativeWaylandDropTarget) {
     ASSERT_TRUE(sourceClient) << "Brimline's window did not show";
     HelperProcess target = helper(QStringLiteral(BRIMLINE_DROP_TARGET), {});
     const QPoint drop = target.readyPoint();
-    const std::optional<QRect> targetFrame = findNewWindow();
-    ASSERT_TRUE(targetFrame) << "the drop target's window did not show";
-    ASSERT_FALSE(targetFrame->intersects(m_known)) << apart(*targetFrame);
+    const std::optional<QRect> targetClient = placeHelperBeside();
+    ASSERT_TRUE(targetClient) << "the drop target's window did not show beside Brimline's";
+    ASSERT_FALSE(targetClient->intersects(m_brimline)) << apart(*targetClient);
 
     ASSERT_TRUE(
-        PointerDriver::drag(*sourceClient + handle, source, clientOf(*targetFrame) + drop, target))
+        PointerDriver::drag(*sourceClient + handle, source, targetClient->topLeft() + drop, target))
         << "the pointer could not carry the drag to the target";
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(
@@ -126,7 +135,7 @@ TEST_F(WaylandDragTest, DISABLED_WatchedFoldersReachANativeWaylandDropTarget) {
     EXPECT_TRUE(source.finish());
 }
 
-TEST_F(WaylandDragTest, DISABLED_AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
+TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
     HelperProcess target = helper(QStringLiteral(BRIMLINE_LABEL_TARGET), {});
     const QPoint drop = target.readyPoint();
     const std::optional<QPoint> targetClient = findBrimline();
@@ -134,12 +143,12 @@ TEST_F(WaylandDragTest, DISABLED_AFolderFromANativeWaylandProgramLandsOnAFolderL
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE), {"--url", folder("写真 2024")});
     const QPoint press = source.readyPoint();
-    const std::optional<QRect> sourceFrame = findNewWindow();
-    ASSERT_TRUE(sourceFrame) << "the drag source's window did not show";
-    ASSERT_FALSE(sourceFrame->intersects(m_known)) << apart(*sourceFrame);
+    const std::optional<QRect> sourceClient = placeHelperBeside();
+    ASSERT_TRUE(sourceClient) << "the drag source's window did not show beside Brimline's";
+    ASSERT_FALSE(sourceClient->intersects(m_brimline)) << apart(*sourceClient);
 
     ASSERT_TRUE(
-        PointerDriver::drag(clientOf(*sourceFrame) + press, source, *targetClient + drop, target))
+        PointerDriver::drag(sourceClient->topLeft() + press, source, *targetClient + drop, target))
         << "the pointer could not carry the drag to the target";
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
     EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());

@@ -5,8 +5,10 @@
 #include "tests/wayland/WestonSession.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace brimline {
 namespace {
@@ -53,16 +55,24 @@ protected:
         if (!platform.isEmpty()) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
         }
+        // The requests a native Wayland client sends and the events it gets, one a line.
+        environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
         m_program.setProcessEnvironment(environment);
         m_program.setWorkingDirectory(m_startFolder.path());
+        // Into a file, which never fills up as a pipe the test does not read would.
         m_program.setProcessChannelMode(QProcess::MergedChannels);
+        m_program.setStandardOutputFile(m_outputFolder.filePath(QStringLiteral("output")));
         m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
         ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
     }
 
-    std::string programOutput() { return m_program.readAll().toStdString(); }
+    [[nodiscard]] QString programOutput() const {
+        QFile file(m_outputFolder.filePath(QStringLiteral("output")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+    }
 
     QTemporaryDir m_startFolder;
+    QTemporaryDir m_outputFolder;
     QProcess m_program;
 };
 
@@ -76,7 +86,7 @@ TEST_F(WaylandSessionTest, WithAnXDisplayAtHandTheProgramTakesTheX11Platform) {
             return xwininfo.waitForFinished(5000) && xwininfo.exitCode() == 0;
         },
         30000))
-        << "no X11 window of the program: " << programOutput();
+        << "no X11 window of the program: " << programOutput().toStdString();
     // Placed where the layout says, which a Wayland client could not do.
     const QString info = QString::fromLocal8Bit(xwininfo.readAllStandardOutput());
     EXPECT_TRUE(
@@ -87,19 +97,21 @@ TEST_F(WaylandSessionTest, WithAnXDisplayAtHandTheProgramTakesTheX11Platform) {
         << info.toStdString();
 }
 
-// Disabled: on an idle machine the window does not come back to its size and place within the
-// wait after maximize is clicked (the program stays alive); with both cores busy it does. Until
-// that race in the fixed-size keeper is understood and fixed, this check would fail every quiet
-// run. FixedSizeKeeperTest covers the keeper without a compositor.
-TEST_F(WaylandSessionTest, DISABLED_MaximizeInQtsOwnTitleBarLeavesTheWindowAliveAndItsSizeAlone) {
+TEST_F(WaylandSessionTest, MaximizeInQtsOwnTitleBarLeavesTheWindowAliveAndItsSizeAlone) {
     startProgram(QStringLiteral("wayland"));
     std::optional<QPoint> client;
-    QImage before;
     ASSERT_TRUE(waitFor(
-        [&] { return (client = WestonSession::findBrimline(before = WestonSession::grab())); },
-        30000))
-        << "the window did not appear on weston: " << programOutput();
+        [&] { return (client = WestonSession::findBrimline(WestonSession::grab())); }, 30000))
+        << "the window did not appear on weston: " << programOutput().toStdString();
     const QRect frame = WestonSession::frameAround(*client, clientSize);
+    // The screen to come back to: outside the window, the same on two grabs in a row.
+    QImage before = WestonSession::grab();
+    ASSERT_TRUE(waitFor(
+        [&] {
+            const QImage now = WestonSession::grab();
+            return sameOutside(std::exchange(before, now), now, frame);
+        },
+        10000));
     // Qt's title bar: close at the right, then maximize, 18 pixels wide, 5 apart, 8 from the
     // right edge.
     const QPoint maximize(frame.right() + 1 - 8 - 18 - 5 - 9, frame.top() + 15);
@@ -119,8 +131,25 @@ TEST_F(WaylandSessionTest, DISABLED_MaximizeInQtsOwnTitleBarLeavesTheWindowAlive
         },
         20000);
     ASSERT_EQ(m_program.state(), QProcess::Running)
-        << "the program ended after maximize was clicked: " << programOutput();
+        << "the program ended after maximize was clicked: " << programOutput().toStdString();
     EXPECT_TRUE(settled) << "the window did not come back to its size and place";
+    // The click did maximize: the program asked for it, weston gave the window the whole
+    // output below its panel, and the program asked to be a normal window again.
+    const QString output = programOutput();
+    const qsizetype asked = output.indexOf(
+        QRegularExpression(QStringLiteral("-> xdg_toplevel@\\d+\\.set_maximized\\(")));
+    ASSERT_GE(asked, 0) << "no maximize was asked for";
+    const qsizetype given = output.indexOf(
+        QRegularExpression(QStringLiteral("xdg_toplevel@\\d+\\.configure\\(%1, %2,")
+                               .arg(WestonSession::outputWidth)
+                               .arg(WestonSession::outputHeight - WestonSession::panelHeight)),
+        asked);
+    ASSERT_GE(given, 0) << "weston did not maximize the window";
+    EXPECT_GE(
+        output.indexOf(
+            QRegularExpression(QStringLiteral("-> xdg_toplevel@\\d+\\.unset_maximized\\(")), given),
+        0)
+        << "the program did not ask to be a normal window again";
 
     // Still answering: the stay-on-top box toggles, though weston may ignore the hint.
     const QRect box(*client + topmostBox - QPoint(6, 6), QSize(13, 13));
@@ -130,7 +159,7 @@ TEST_F(WaylandSessionTest, DISABLED_MaximizeInQtsOwnTitleBarLeavesTheWindowAlive
         << "the stay-on-top box did not show a check";
     ASSERT_TRUE(WestonSession::click(box.center()));
     EXPECT_TRUE(waitFor([&] { return WestonSession::grab().copy(box) == unchecked; }, 10000));
-    EXPECT_EQ(m_program.state(), QProcess::Running) << programOutput();
+    EXPECT_EQ(m_program.state(), QProcess::Running) << programOutput().toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "tests/wayland/WestonSession.h"
 
 #include "tests/support/Polling.h"
+#include "tests/window/dragout/HelperColour.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -46,12 +47,24 @@ QString WestonSession::missingPart() {
 }
 
 bool WestonSession::start() {
+    // Weston's shell fades the whole screen in for a moment after it starts, and animates
+    // each window that opens, closes or takes the focus: screens taken then differ by the
+    // moment they are taken. Without animations the screen shows each state at once.
+    const QString config = m_runtime.filePath(QStringLiteral("weston.ini"));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write("[shell]\nstartup-animation=none\nanimation=none\nclose-animation=none\n"
+                   "focus-animation=none\n") < 0) {
+        return false;
+    }
+    file.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
     m_weston.setProcessEnvironment(environment);
     m_weston.setProcessChannelMode(QProcess::MergedChannels);
     m_weston.start(QStringLiteral("weston"),
-                   {QStringLiteral("--backend=x11-backend.so"), QStringLiteral("--no-config"),
+                   {QStringLiteral("--backend=x11-backend.so"),
+                    QStringLiteral("--config=") + config,
                     QStringLiteral("--width=%1").arg(outputWidth),
                     QStringLiteral("--height=%1").arg(outputHeight),
                     QStringLiteral("--socket=") + socketName, QStringLiteral("--idle-time=0")});
@@ -93,9 +106,53 @@ std::optional<QPoint> WestonSession::findBrimline(const QImage& screen) {
     return std::nullopt;
 }
 
+std::optional<QRect> WestonSession::findHelper(const QImage& screen) {
+    QRect found;
+    const QRgb colour = helperColour.rgb();
+    for (int y = panelHeight; y < screen.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(screen.constScanLine(y));
+        for (int x = 0; x < screen.width(); ++x) {
+            if (line[x] == colour) {
+                found |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return found.isEmpty() ? std::nullopt : std::optional<QRect>(found);
+}
+
 QRect WestonSession::frameAround(QPoint client, QSize size) {
     return {client - QPoint(frameBorder, titleBarHeight),
             size + QSize(2 * frameBorder, titleBarHeight + frameBorder)};
+}
+
+bool WestonSession::moveWindow(const QRect& frame, QPoint to) {
+    QStringList steps;
+    const auto moveTo = [&steps](QPoint at) {
+        steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+    };
+    const auto pause = [&steps](const QString& seconds) {
+        steps << QStringLiteral("sleep") << seconds;
+    };
+    // Pressed on the title bar left of its caption, clear of the buttons on the right.
+    const QPoint grip = frame.topLeft() + QPoint(20, titleBarHeight / 2);
+    const QPoint end = grip + (to - frame.topLeft());
+    moveTo(grip);
+    steps << QStringLiteral("mousedown") << QStringLiteral("1");
+    pause(QStringLiteral("0.3"));
+    constexpr int moves = 6;
+    for (int move = 1; move <= moves; ++move) {
+        moveTo(grip + (end - grip) * move / moves);
+        pause(QStringLiteral("0.05"));
+    }
+    // Weston moves the window with the pointer only once Qt has asked it to: moves made after
+    // a pause reach the window even when that request came late.
+    pause(QStringLiteral("0.3"));
+    moveTo(end + QPoint(1, 0));
+    moveTo(end);
+    pause(QStringLiteral("0.3"));
+    steps << QStringLiteral("mouseup") << QStringLiteral("1");
+    pause(QStringLiteral("0.3"));
+    return xdotool(steps) && parkPointer();
 }
 
 bool WestonSession::parkPointer() {

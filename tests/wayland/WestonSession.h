@@ -42,8 +42,15 @@ public:
     // The client area's top-left corner of a Brimline window, found from the pale yellow of
     // its first slot's folder label.
     [[nodiscard]] static std::optional<QPoint> findBrimline(const QImage& screen);
+    // The client area of a drag helper's window (drop target or file manager), found from
+    // the colour that fills it; weston shows the window that opened last on top.
+    [[nodiscard]] static std::optional<QRect> findHelper(const QImage& screen);
     // The frame that Qt draws round a client area of the given size.
     [[nodiscard]] static QRect frameAround(QPoint client, QSize size);
+    // Drags a window by Qt's title bar until its frame's top-left corner stands at `to`, as a
+    // user moves a window; the pointer is parked afterwards. Whether the window got there
+    // shows on the screen.
+    [[nodiscard]] static bool moveWindow(const QRect& frame, QPoint to);
 
     // Weston draws the pointer into its output: between clicks it rests in the bottom-left
     // corner, so that screens taken then can be compared.

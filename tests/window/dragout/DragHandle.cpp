@@ -26,6 +26,7 @@ QString actionName(Qt::DropAction action) {
 DragHandle::DragHandle(DragRun run, QWidget* parent) : QLabel(parent), m_run(std::move(run)) {
     setAlignment(Qt::AlignCenter);
     setText(QStringLiteral("drag me"));
+    ProbeChannel::fillWithHelperColour(*this);
     resize(120, 90);
 }
 

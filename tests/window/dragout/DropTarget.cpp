@@ -29,6 +29,7 @@ DropTarget::DropTarget(QWidget* parent) : QLabel(parent) {
     setAcceptDrops(true);
     setAlignment(Qt::AlignCenter);
     setText(QStringLiteral("drop here"));
+    ProbeChannel::fillWithHelperColour(*this);
 }
 
 void DropTarget::dragEnterEvent(QDragEnterEvent* event) {

@@ -1,8 +1,11 @@
 #include "tests/window/dragout/ProbeChannel.h"
 
+#include "tests/window/dragout/HelperColour.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPalette>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
@@ -45,6 +48,13 @@ bool ProbeChannel::announce(QWidget& window, const QWidget& spot) {
     const QPoint centre = spot.mapToGlobal(spot.rect().center());
     say(QStringLiteral("ready %1 %2").arg(centre.x()).arg(centre.y()));
     return true;
+}
+
+void ProbeChannel::fillWithHelperColour(QWidget& widget) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, helperColour);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
 }
 
 void ProbeChannel::watchPresses(QWidget& widget) {

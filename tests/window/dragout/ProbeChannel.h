@@ -32,6 +32,9 @@ public:
     // centre of the spot where the pointer should press or drop.
     static bool announce(QWidget& window, const QWidget& spot);
 
+    // Fills the widget with the colour by which a test finds a helper's window on the screen.
+    static void fillWithHelperColour(QWidget& widget);
+
     // Says "pressed" whenever a mouse button goes down on the widget, before the widget
     // itself handles the press (which may start a drag that runs until the drop).
     void watchPresses(QWidget& widget);
