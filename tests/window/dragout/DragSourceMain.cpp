@@ -90,5 +90,5 @@ int main(int argc, char** argv) {
     if (!brimline::ProbeChannel::announce(*source.window, *source.handle)) {
         return 1;
     }
-    return application.exec();
+    brimline::ProbeChannel::end(application.exec());
 }

@@ -18,5 +18,5 @@ int main(int argc, char** argv) {
     if (!brimline::ProbeChannel::announce(target, target)) {
         return 1;
     }
-    return application.exec();
+    brimline::ProbeChannel::end(application.exec());
 }

@@ -71,10 +71,20 @@ QStringList HelperProcess::linesAfter(const QString& prefix) const {
     return found;
 }
 
-bool HelperProcess::finish() {
+::testing::AssertionResult HelperProcess::finish() {
     m_process.closeWriteChannel();
-    return m_process.waitForFinished(waitMs) && m_process.exitStatus() == QProcess::NormalExit &&
-           m_process.exitCode() == 0;
+    if (!m_process.waitForFinished(waitMs)) {
+        return ::testing::AssertionFailure() << m_process.program().toStdString() << " still ran "
+                                             << waitMs << " ms after its input was closed";
+    }
+    if (m_process.exitStatus() != QProcess::NormalExit) {
+        return ::testing::AssertionFailure() << m_process.program().toStdString() << " crashed";
+    }
+    if (m_process.exitCode() != 0) {
+        return ::testing::AssertionFailure() << m_process.program().toStdString()
+                                             << " ended with status " << m_process.exitCode();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool HelperProcess::waitUntil(const std::function<bool()>& done, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace brimline {
 
@@ -30,8 +31,9 @@ public:
     [[nodiscard]] bool waitForCount(const QString& prefix, int count, int timeoutMs = waitMs);
     [[nodiscard]] int countOf(const QString& prefix);
     [[nodiscard]] QStringList linesAfter(const QString& prefix) const;
-    // Closes the helper's input, which ends it; true if it ended cleanly in time.
-    [[nodiscard]] bool finish();
+    // Closes the helper's input, which ends it; a success if it ended cleanly in time, else
+    // a failure that says how it did not.
+    [[nodiscard]] ::testing::AssertionResult finish();
 
 private:
     bool waitUntil(const std::function<bool()>& done, int timeoutMs = waitMs);

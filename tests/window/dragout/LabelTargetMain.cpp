@@ -38,5 +38,5 @@ int main(int argc, char** argv) {
     if (!brimline::ProbeChannel::announce(*target.window, *target.label)) {
         return 1;
     }
-    return application.exec();
+    brimline::ProbeChannel::end(application.exec());
 }

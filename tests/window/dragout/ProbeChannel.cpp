@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace brimline {
@@ -48,6 +49,11 @@ bool ProbeChannel::announce(QWidget& window, const QWidget& spot) {
     const QPoint centre = spot.mapToGlobal(spot.rect().center());
     say(QStringLiteral("ready %1 %2").arg(centre.x()).arg(centre.y()));
     return true;
+}
+
+void ProbeChannel::end(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 void ProbeChannel::fillWithHelperColour(QWidget& widget) {

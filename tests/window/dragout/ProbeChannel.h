@@ -32,6 +32,13 @@ public:
     // centre of the spot where the pointer should press or drop.
     static bool announce(QWidget& window, const QWidget& spot);
 
+    // Ends the helper at once with its event loop's status, everything it said flushed. Qt's
+    // Wayland client can deadlock while it takes down its connection at exit (its event
+    // thread waits in wl_display_read_events for a read that the main thread, already waiting
+    // for that thread, never makes), which would leave the helper running after the test is
+    // done with it. What the tests check ends with the event loop.
+    [[noreturn]] static void end(int status);
+
     // Fills the widget with the colour by which a test finds a helper's window on the screen.
     static void fillWithHelperColour(QWidget& widget);
 
