@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    if (discImage && walker.discImageHoldsTooLargeFile()) {
+        std::fprintf(stderr, "folder-size: a file of 4 GiB or more: no disc image can hold it\n");
+        return 1;
+    }
     if (discImage) {
         constexpr unsigned long long sectorBytes = 2048;
         std::printf("%llu\n", *walker.discImageSectors() * sectorBytes);

@@ -20,9 +20,18 @@ std::string sectorCount(std::uint64_t sectors) {
            std::string(texts::sectorCountClose);
 }
 
-std::string fitLine(std::string_view disc, std::uint64_t discSectors, std::uint64_t sectors) {
+std::string fitLine(std::string_view disc, std::uint64_t discSectors, bool fits) {
     return std::string(disc) + sectorCount(discSectors) + std::string(texts::discFitSeparator) +
-           std::string(sectors <= discSectors ? texts::fitsOnDisc : texts::doesNotFitOnDisc);
+           std::string(fits ? texts::fitsOnDisc : texts::doesNotFitOnDisc);
+}
+
+// The lines after the image's size: whether it fits each common CD-R, and how it is written.
+std::string fitsAndAssumption(bool fits74, bool fits80) {
+    std::string lines = '\n' + fitLine(texts::cd74Name, cd74Sectors, fits74);
+    lines += '\n' + fitLine(texts::cd80Name, cd80Sectors, fits80);
+    lines += '\n';
+    lines += texts::imageAssumption;
+    return lines;
 }
 
 } // namespace
@@ -34,11 +43,12 @@ std::string discImageTip(std::uint64_t sectors, std::int32_t unitDivisor) {
     tip += grouped(size);
     tip += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
     tip += sectorCount(sectors);
-    tip += '\n' + fitLine(texts::cd74Name, cd74Sectors, sectors);
-    tip += '\n' + fitLine(texts::cd80Name, cd80Sectors, sectors);
-    tip += '\n';
-    tip += texts::imageAssumption;
-    return tip;
+    return tip + fitsAndAssumption(sectors <= cd74Sectors, sectors <= cd80Sectors);
+}
+
+std::string tooLargeFileTip() {
+    return std::string(texts::imageEstimateLead) + std::string(texts::imageTooLargeFile) +
+           fitsAndAssumption(false, false);
 }
 
 } // namespace brimline

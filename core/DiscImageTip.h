@@ -14,4 +14,8 @@ inline constexpr std::uint64_t cd80Sectors = 360'000;
 // CD-R, and how the disc is assumed to be written.
 [[nodiscard]] std::string discImageTip(std::uint64_t sectors, std::int32_t unitDivisor);
 
+// The same tip when a measured folder holds a file of 4 GiB or more: no image can be written
+// with it, and no CD-R holds it.
+[[nodiscard]] std::string tooLargeFileTip();
+
 } // namespace brimline

@@ -26,6 +26,8 @@ public:
     // The disc image, in sectors of 2048 bytes, that the folders measured so far make as the
     // top-level folders of one disc. Nothing when the provider does not lay one out.
     [[nodiscard]] virtual std::optional<std::uint64_t> discImageSectors() { return std::nullopt; }
+    // Whether those folders hold a file of 4 GiB or more, which makes the image unwritable.
+    [[nodiscard]] virtual bool discImageHoldsTooLargeFile() { return false; }
 };
 
 using FolderSizeProviderFactory = std::function<std::unique_ptr<FolderSizeProvider>()>;

@@ -22,7 +22,11 @@ std::uint64_t unshowableBytes(std::int32_t unitDivisor) {
 std::string imageTip(FolderSizeProvider* provider, std::int32_t unitDivisor) {
     const std::optional<std::uint64_t> sectors =
         provider != nullptr ? provider->discImageSectors() : std::nullopt;
-    return sectors ? discImageTip(*sectors, unitDivisor) : std::string();
+    if (!sectors) {
+        return {};
+    }
+    return provider->discImageHoldsTooLargeFile() ? tooLargeFileTip()
+                                                  : discImageTip(*sectors, unitDivisor);
 }
 
 } // namespace

@@ -56,6 +56,10 @@ inline constexpr std::string_view cd80Name = "80分CD-R";
 inline constexpr std::string_view discFitSeparator = ": ";
 inline constexpr std::string_view fitsOnDisc = "入ります";
 inline constexpr std::string_view doesNotFitOnDisc = "入りません";
+// Follows the lead in place of the image's size when a measured folder holds a file that the
+// disc's file system cannot hold.
+inline constexpr std::string_view imageTooLargeFile =
+    "4GB以上のファイルがあるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 

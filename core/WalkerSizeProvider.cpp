@@ -16,6 +16,10 @@ std::optional<std::uint64_t> WalkerSizeProvider::discImageSectors() {
     return m_walker.discImageSectors();
 }
 
+bool WalkerSizeProvider::discImageHoldsTooLargeFile() {
+    return m_walker.discImageHoldsTooLargeFile();
+}
+
 double WalkerSizeProvider::sizeOfFolder(const std::string& folder, std::uint64_t stopAtBytes) {
     try {
         return static_cast<double>(m_walker.totalBytes(folder, stopAtBytes));

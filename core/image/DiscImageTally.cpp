@@ -27,12 +27,15 @@ void DiscImageTally::addFolder(const FolderSectors& folder) {
 }
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
+    constexpr std::uint64_t tooLargeFileBytes = std::uint64_t{1} << 32U;
     m_dataSectors += sectorsFor(bytes);
+    m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
 }
 
 void DiscImageTally::add(const DiscImageTally& other) {
     addFolder(other.m_folders);
     m_dataSectors += other.m_dataSectors;
+    m_tooLargeFile = m_tooLargeFile || other.m_tooLargeFile;
 }
 
 void DiscImageTally::addFolders(const DiscImageTally& other) {

@@ -19,10 +19,14 @@ public:
     void addFolders(const DiscImageTally& other);
 
     [[nodiscard]] std::uint64_t sectors() const;
+    // Whether a file of 4 GiB or more was added: a directory record of ISO 9660 tells a file's
+    // size in 32 bits, so the writer refuses such a file and writes no image at all.
+    [[nodiscard]] bool holdsTooLargeFile() const { return m_tooLargeFile; }
 
 private:
     FolderSectors m_folders;
     std::uint64_t m_dataSectors = 0;
+    bool m_tooLargeFile = false;
 };
 
 } // namespace brimline::image

@@ -83,6 +83,13 @@ std::optional<std::uint64_t> DiscImageEstimate::sectors() const {
     return tally.sectors();
 }
 
+bool DiscImageEstimate::holdsTooLargeFile() const {
+    const std::lock_guard lock(m_mutex);
+    return m_linkedData.holdsTooLargeFile() ||
+           std::any_of(m_topFolders.begin(), m_topFolders.end(),
+                       [](const TopFolder& top) { return top.tally.holdsTooLargeFile(); });
+}
+
 std::string DiscImageEstimate::topName(const std::string& folder) {
     std::string path = folder;
     while (path.size() > 1 && path.back() == '/') {

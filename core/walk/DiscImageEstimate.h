@@ -34,6 +34,9 @@ public:
 
     // The image's size in sectors; nothing when it is unknown.
     [[nodiscard]] std::optional<std::uint64_t> sectors() const;
+    // Whether a measured folder holds a file too large for the image: the writer then writes
+    // none.
+    [[nodiscard]] bool holdsTooLargeFile() const;
 
     // The name a folder has at the top of the disc: its last path component.
     [[nodiscard]] static std::string topName(const std::string& folder);

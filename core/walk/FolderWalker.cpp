@@ -124,4 +124,8 @@ std::optional<std::uint64_t> FolderWalker::discImageSectors() const {
     return m_image ? m_image->sectors() : std::nullopt;
 }
 
+bool FolderWalker::discImageHoldsTooLargeFile() const {
+    return m_image && m_image->holdsTooLargeFile();
+}
+
 } // namespace brimline

@@ -43,6 +43,9 @@ public:
     // each measured folder at the top, named by its last path component. Nothing when no image
     // is laid out or a measurement failed or stopped early.
     [[nodiscard]] std::optional<std::uint64_t> discImageSectors() const;
+    // Whether a measured folder holds a file of 4 GiB or more, which such an image cannot hold:
+    // the writer then writes no image at all.
+    [[nodiscard]] bool discImageHoldsTooLargeFile() const;
 
 private:
     [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);

@@ -65,5 +65,15 @@ TEST_P(DiscImageTipTest, ReadsAsTheWindowShowsIt) {
 
 INSTANTIATE_TEST_SUITE_P(Tips, DiscImageTipTest, ::testing::ValuesIn(tipCases), CaseName());
 
+// The writer refuses a file of 4 GiB or more and writes no image: no size to tell, and no disc
+// holds such a file.
+TEST(DiscImageTipTest, AFileTooLargeForTheImageReadsInPlaceOfTheSize) {
+    EXPECT_EQ(tooLargeFileTip(),
+              "ディスクイメージの見積り: 4GB以上のファイルがあるため、この形式では書けません\n"
+              "74分CD-R（333,000セクタ）: 入りません\n"
+              "80分CD-R（360,000セクタ）: 入りません\n" +
+                  assumption);
+}
+
 } // namespace
 } // namespace brimline

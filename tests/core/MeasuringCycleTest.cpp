@@ -241,6 +241,19 @@ TEST_F(MeasuringCycleTest, ACompleteCycleShowsTheImageOfTheMeasuredFoldersInTheT
     EXPECT_EQ(host.tips[0], discImageTip(355'611, 1));
 }
 
+// Only kilobytes can show a folder that holds such a file; bytes stop the cycle on it.
+TEST_F(MeasuringCycleTest, AFileTooLargeForTheImageTellsSoInPlaceOfItsSize) {
+    target.unitDivisor = 1024;
+    watch(0, "/a");
+    sizes.set("/a", 5e9);
+    sizes.setImageSectors(2'441'590);
+    sizes.setImageHoldsTooLargeFile(true);
+    runCycle();
+
+    ASSERT_EQ(host.tips.size(), 1U);
+    EXPECT_EQ(host.tips[0], tooLargeFileTip());
+}
+
 TEST_F(MeasuringCycleTest, NoTipWithoutAMeasuredFolderOrAnEstimate) {
     sizes.setImageSectors(355'611);
     runCycle(); // no folder: no provider, no disc

@@ -29,6 +29,7 @@ public:
     }
 
     std::optional<std::uint64_t> discImageSectors() override { return m_sizes.m_imageSectors; }
+    bool discImageHoldsTooLargeFile() override { return m_sizes.m_imageTooLargeFile; }
 
 private:
     FakeFolderSizes& m_sizes;

@@ -24,6 +24,7 @@ public:
     void failCreation() { m_failCreation = true; }
     // What each provider tells as the disc image of the folders it measured.
     void setImageSectors(std::optional<std::uint64_t> sectors) { m_imageSectors = sectors; }
+    void setImageHoldsTooLargeFile(bool tooLarge) { m_imageTooLargeFile = tooLarge; }
 
     int created = 0;
     int released = 0;
@@ -36,6 +37,7 @@ private:
     std::map<std::string, double> m_sizes;
     bool m_failCreation = false;
     std::optional<std::uint64_t> m_imageSectors;
+    bool m_imageTooLargeFile = false;
 };
 
 } // namespace brimline::testkit

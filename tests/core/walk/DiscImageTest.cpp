@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -377,6 +378,29 @@ TEST_P(OverlapImageTest, EstimateMatchesXorriso) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, OverlapImageTest, ::testing::ValuesIn(overlapCases), CaseName());
+
+// A directory record tells a file's size in 32 bits: xorriso refuses a file of 4 GiB and writes
+// no image; a byte less is written as any file.
+TEST(WalkerImageTest, AFileOfFourGibibytesMakesTheImageUnwritable) {
+    constexpr std::uint64_t fourGibibytes = std::uint64_t{1} << 32U;
+    TemporaryTree fits;
+    fits.file("largest.bin", fourGibibytes - 1);
+    TemporaryTree tooLarge;
+    tooLarge.file("small.bin", 10);
+    tooLarge.folder("inner");
+    tooLarge.file("inner/huge.bin", fourGibibytes);
+    for (const Crew& crew : crews) {
+        FolderWalker walker = crew.walker();
+        walker.layOutDiscImage();
+        (void)walker.totalBytes(fits.root());
+        EXPECT_FALSE(walker.discImageHoldsTooLargeFile()) << crew.name;
+        EXPECT_EQ(walker.discImageSectors(), xorrisoSectors(onTheDisc({fits.root()})));
+        (void)walker.totalBytes(tooLarge.root());
+        EXPECT_TRUE(walker.discImageHoldsTooLargeFile()) << crew.name;
+    }
+    EXPECT_THROW((void)xorrisoSectors(onTheDisc({fits.root(), tooLarge.root()})),
+                 std::runtime_error);
+}
 
 TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
     TemporaryTree tree;
