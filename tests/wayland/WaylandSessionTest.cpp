@@ -32,6 +32,12 @@ bool sameOutside(const QImage& a, const QImage& b, const QRect& inside) {
     return true;
 }
 
+// The centre of a button in Qt's title bar, counted from the right: close (0), then maximize
+// (1), each 18 pixels wide and 5 apart, the first 8 from the frame's right edge.
+QPoint titleBarButton(const QRect& frame, int fromRight) {
+    return {frame.right() + 1 - 8 - fromRight * (18 + 5) - 9, frame.top() + 15};
+}
+
 class WaylandSessionTest : public WestonTest {
 protected:
     void TearDown() override {
@@ -66,6 +72,16 @@ protected:
         ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
     }
 
+    // Starts Brimline as a native Wayland client; where its window's client area stands, once
+    // it shows.
+    std::optional<QPoint> startNatively() {
+        startProgram(QStringLiteral("wayland"));
+        std::optional<QPoint> client;
+        waitFor([&] { return (client = WestonSession::findBrimline(WestonSession::grab())); },
+                30000);
+        return client;
+    }
+
     [[nodiscard]] QString programOutput() const {
         QFile file(m_outputFolder.filePath(QStringLiteral("output")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
@@ -97,12 +113,22 @@ TEST_F(WaylandSessionTest, WithAnXDisplayAtHandTheProgramTakesTheX11Platform) {
         << info.toStdString();
 }
 
+TEST_F(WaylandSessionTest, CloseInQtsOwnTitleBarEndsTheProgram) {
+    const std::optional<QPoint> client = startNatively();
+    ASSERT_TRUE(client) << "the window did not appear on weston: " << programOutput().toStdString();
+
+    ASSERT_TRUE(
+        WestonSession::click(titleBarButton(WestonSession::frameAround(*client, clientSize), 0)));
+    ASSERT_TRUE(m_program.waitForFinished(10000))
+        << "the program still ran 10 s after its window was closed";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << programOutput().toStdString();
+    EXPECT_EQ(m_program.exitCode(), 0) << programOutput().toStdString();
+    EXPECT_FALSE(WestonSession::findBrimline(WestonSession::grab()));
+}
+
 TEST_F(WaylandSessionTest, MaximizeInQtsOwnTitleBarLeavesTheWindowAliveAndItsSizeAlone) {
-    startProgram(QStringLiteral("wayland"));
-    std::optional<QPoint> client;
-    ASSERT_TRUE(waitFor(
-        [&] { return (client = WestonSession::findBrimline(WestonSession::grab())); }, 30000))
-        << "the window did not appear on weston: " << programOutput().toStdString();
+    const std::optional<QPoint> client = startNatively();
+    ASSERT_TRUE(client) << "the window did not appear on weston: " << programOutput().toStdString();
     const QRect frame = WestonSession::frameAround(*client, clientSize);
     // The screen to come back to: outside the window, the same on two grabs in a row.
     QImage before = WestonSession::grab();
@@ -112,9 +138,7 @@ TEST_F(WaylandSessionTest, MaximizeInQtsOwnTitleBarLeavesTheWindowAliveAndItsSiz
             return sameOutside(std::exchange(before, now), now, frame);
         },
         10000));
-    // Qt's title bar: close at the right, then maximize, 18 pixels wide, 5 apart, 8 from the
-    // right edge.
-    const QPoint maximize(frame.right() + 1 - 8 - 18 - 5 - 9, frame.top() + 15);
+    const QPoint maximize = titleBarButton(frame, 1);
 
     ASSERT_TRUE(WestonSession::click(maximize));
     // The window may grow for a moment; it must come back to its place and size and stay.
