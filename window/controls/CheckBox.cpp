@@ -4,7 +4,7 @@ namespace brimline {
 
 CheckBox::CheckBox(QWidget* parent) : QCheckBox(parent) {
     // Qt emits clicked only for the user's clicks (mouse, Space, shortcut), after the toggle.
-    connect(this, &QAbstractButton::clicked, this, [this] { raiseClick(); });
+    connect(this, &QAbstractButton::clicked, this, [this] { onClick.raise(); });
 }
 
 CheckState CheckBox::value() const {
@@ -34,13 +34,7 @@ void CheckBox::setValue(CheckState value) {
         setCheckState(Qt::Checked);
         break;
     }
-    raiseClick();
-}
-
-void CheckBox::raiseClick() {
-    if (m_click) {
-        m_click();
-    }
+    onClick.raise();
 }
 
 } // namespace brimline

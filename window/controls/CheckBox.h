@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/CheckState.h"
+#include "window/controls/ControlEvent.h"
 
 #include <QCheckBox>
-#include <functional>
 
 namespace brimline {
 
@@ -18,12 +18,7 @@ public:
     [[nodiscard]] CheckState value() const;
     void setValue(CheckState value);
 
-    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
-
-private:
-    void raiseClick();
-
-    std::function<void()> m_click;
+    ControlEvent<CheckBox, void()> onClick;
 };
 
 } // namespace brimline

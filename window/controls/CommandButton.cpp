@@ -6,11 +6,7 @@ namespace brimline {
 
 CommandButton::CommandButton(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_click) {
-            m_click();
-        }
-    });
+    connect(this, &QAbstractButton::clicked, this, [this] { onClick.raise(); });
 }
 
 // Outside a dialog a focused push button ignores Enter; a user expects it to press the button.

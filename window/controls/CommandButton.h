@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QPushButton>
-#include <functional>
 
 namespace brimline {
 
@@ -13,13 +14,10 @@ class CommandButton : public QPushButton {
 public:
     explicit CommandButton(QWidget* parent);
 
-    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    ControlEvent<CommandButton, void()> onClick;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    std::function<void()> m_click;
 };
 
 } // namespace brimline

@@ -116,9 +116,7 @@ void DriveList::select(int index) {
         return;
     }
     m_selected = index;
-    if (m_change) {
-        m_change();
-    }
+    onChange.raise();
 }
 
 } // namespace brimline

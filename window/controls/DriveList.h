@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/DriveCatalog.h"
+#include "window/controls/ControlEvent.h"
 
 #include <QComboBox>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,7 +29,7 @@ public:
     // drive, else the drive's root. Throws Failure when the drive is not ready.
     [[nodiscard]] QString currentFolder() const;
 
-    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+    ControlEvent<DriveList, void()> onChange;
 
 protected:
     // Volumes come and go while Brimline runs; the list is read afresh when it opens.
@@ -44,7 +44,6 @@ private:
     std::shared_ptr<const DriveCatalog> m_catalog;
     std::vector<Drive> m_drives; // one per entry, in the entries' order
     int m_selected = -1;
-    std::function<void()> m_change;
 };
 
 } // namespace brimline

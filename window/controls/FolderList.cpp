@@ -40,9 +40,7 @@ void FolderList::setPath(const QString& path) {
         return;
     }
     m_path = folder;
-    if (m_change) {
-        m_change();
-    }
+    onChange.raise();
 }
 
 void FolderList::keyPressEvent(QKeyEvent* event) {

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QListWidget>
-#include <functional>
 
 namespace brimline {
 
@@ -21,7 +22,7 @@ public:
     // Setting the current path again raises nothing.
     void setPath(const QString& path);
 
-    void onChange(std::function<void()> handler) { m_change = std::move(handler); }
+    ControlEvent<FolderList, void()> onChange;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -36,7 +37,6 @@ private:
     void open(const QString& path);
 
     QString m_path;
-    std::function<void()> m_change;
 };
 
 } // namespace brimline

@@ -8,9 +8,7 @@ Image::Image(QWidget* parent) : QLabel(parent) {}
 
 void Image::mousePressEvent(QMouseEvent* event) {
     event->accept();
-    if (m_mouseDown) {
-        m_mouseDown();
-    }
+    onMouseDown.raise();
 }
 
 } // namespace brimline

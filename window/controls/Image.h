@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QLabel>
-#include <functional>
 
 namespace brimline {
 
@@ -13,13 +14,10 @@ class Image : public QLabel {
 public:
     explicit Image(QWidget* parent);
 
-    void onMouseDown(std::function<void()> handler) { m_mouseDown = std::move(handler); }
+    ControlEvent<Image, void()> onMouseDown;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-
-private:
-    std::function<void()> m_mouseDown;
 };
 
 } // namespace brimline

@@ -58,8 +58,8 @@ void Label::paintEvent(QPaintEvent* event) {
 }
 
 void Label::onDrop(std::function<void(const QMimeData&)> handler) {
-    m_drop = std::move(handler);
-    setAcceptDrops(static_cast<bool>(m_drop));
+    m_drop(std::move(handler));
+    setAcceptDrops(m_drop.connected());
 }
 
 void Label::dragEnterEvent(QDragEnterEvent* event) {
@@ -76,7 +76,7 @@ void Label::dragMoveEvent(QDragMoveEvent* event) {
 void Label::dropEvent(QDropEvent* event) {
     event->setDropAction(Qt::CopyAction);
     event->accept();
-    if (!m_drop || event->mimeData() == nullptr) {
+    if (!m_drop.connected() || event->mimeData() == nullptr) {
         return;
     }
     // The handler may show a modal message; the drag source must not wait for it, so the
@@ -91,7 +91,7 @@ void Label::dropEvent(QDropEvent* event) {
         copy->setText(event->mimeData()->text());
     }
     QMetaObject::invokeMethod(
-        this, [this, copy] { m_drop(*copy); }, Qt::QueuedConnection);
+        this, [this, copy] { m_drop.raise(*copy); }, Qt::QueuedConnection);
 }
 
 } // namespace brimline

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QLabel>
-#include <functional>
 
 class QMimeData;
 
@@ -38,7 +39,7 @@ private:
     void describePath();
     [[nodiscard]] QRect textRect() const;
 
-    std::function<void(const QMimeData&)> m_drop;
+    ControlEvent<Label, void(const QMimeData&)> m_drop;
     bool m_showsPath = false;
     QString m_emptyDescription;
 };

@@ -32,7 +32,6 @@ private:
 } // namespace
 
 void MessageBox::show(QWidget* parent, const QString& text) {
-    ++shown();
     const OpenMessage message(open(), &MessageBox::runWaiting);
     presenter()(
         {parent, text, toQString(texts::applicationName), QMessageBox::Ok, QMessageBox::NoIcon});
@@ -59,10 +58,6 @@ void MessageBox::runWaiting() {
     }
 }
 
-int MessageBox::shownCount() {
-    return shown();
-}
-
 MessageBox::Presenter MessageBox::setPresenter(Presenter presenter) {
     return std::exchange(MessageBox::presenter(), std::move(presenter));
 }
@@ -85,11 +80,6 @@ int& MessageBox::open() {
 std::vector<MessageBox::Waiting>& MessageBox::waiting() {
     static std::vector<Waiting> entries;
     return entries;
-}
-
-int& MessageBox::shown() {
-    static int count = 0;
-    return count;
 }
 
 MessageBox::Presenter& MessageBox::presenter() {

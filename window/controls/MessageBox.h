@@ -25,9 +25,6 @@ public:
     using Presenter = std::function<void(const MessageRequest&)>;
 
     static void show(QWidget* parent, const QString& text);
-    // How many messages have been shown so far: a control can tell whether its handler
-    // showed one.
-    [[nodiscard]] static int shownCount();
 
     // Whether a message is open now, nested ones included.
     [[nodiscard]] static bool isOpen();
@@ -48,7 +45,6 @@ private:
     };
 
     static Presenter& presenter();
-    static int& shown();
     static int& open();
     static std::vector<Waiting>& waiting();
     static void runWaiting();

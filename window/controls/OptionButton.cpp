@@ -17,9 +17,7 @@ void OptionButton::setValue(bool selected) {
         return;
     }
     clearContainerSiblings();
-    if (m_click) {
-        m_click();
-    }
+    onClick.raise();
 }
 
 void OptionButton::nextCheckState() {

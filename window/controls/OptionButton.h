@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QRadioButton>
-#include <functional>
 
 namespace brimline {
 
@@ -17,15 +18,13 @@ public:
     [[nodiscard]] bool value() const { return isChecked(); }
     void setValue(bool selected);
 
-    void onClick(std::function<void()> handler) { m_click = std::move(handler); }
+    ControlEvent<OptionButton, void()> onClick;
 
 protected:
     void nextCheckState() override;
 
 private:
     void clearContainerSiblings();
-
-    std::function<void()> m_click;
 };
 
 } // namespace brimline

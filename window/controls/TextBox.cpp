@@ -1,7 +1,6 @@
 #include "window/controls/TextBox.h"
 
 #include "window/controls/InterruptedPress.h"
-#include "window/controls/MessageBox.h"
 
 #include <QFocusEvent>
 
@@ -17,13 +16,9 @@ void TextBox::focusOutEvent(QFocusEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) {
         return;
     }
-    if (!m_lostFocus) {
-        return;
-    }
-    const int messagesBefore = MessageBox::shownCount();
-    m_lostFocus();
-    // The message has taken the release of the press that moved the focus.
-    if (reason == Qt::MouseFocusReason && MessageBox::shownCount() != messagesBefore) {
+    const LostFocusResult result = onLostFocus.raise();
+    // A message has taken the release of the press that moved the focus: the press goes too.
+    if (reason == Qt::MouseFocusReason && result == LostFocusResult::ShowedMessage) {
         InterruptedPress::drop();
     }
 }

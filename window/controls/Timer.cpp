@@ -23,7 +23,7 @@ void Timer::setEnabled(bool enabled) {
 }
 
 void Timer::elapse() {
-    if (!m_timer.isActive() || !m_timerEvent) {
+    if (!m_timer.isActive() || !onTimer.connected()) {
         return;
     }
     if (MessageBox::isOpen()) {
@@ -32,7 +32,7 @@ void Timer::elapse() {
         }
         return;
     }
-    m_timerEvent();
+    onTimer.raise();
 }
 
 void Timer::runDeferredTick() {

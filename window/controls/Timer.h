@@ -1,7 +1,8 @@
 #pragma once
 
+#include "window/controls/ControlEvent.h"
+
 #include <QTimer>
-#include <functional>
 
 namespace brimline {
 
@@ -25,14 +26,13 @@ public:
     // What happens when an interval has elapsed: the Timer event, if the timer is enabled.
     void elapse();
 
-    void onTimer(std::function<void()> handler) { m_timerEvent = std::move(handler); }
+    ControlEvent<Timer, void()> onTimer;
 
 private:
     void runDeferredTick();
 
     QTimer m_timer;
     bool m_tickDeferred = false;
-    std::function<void()> m_timerEvent;
 };
 
 } // namespace brimline

@@ -59,7 +59,7 @@ void Form1::connectEvents() {
         option(choice)->onClick([this, choice] { choiceClick(choice); });
     }
     m_command1->onClick([this] { applyClick(); });
-    m_text1->onLostFocus([this] { customSizeLostFocus(); });
+    m_text1->onLostFocus([this] { return customSizeLostFocus(); });
     m_check4->onClick([this] { kilobyteToggle(); });
     m_image1->onMouseDown([this] { startDragOut(); });
     m_check2->onClick([this] { pauseClick(); });

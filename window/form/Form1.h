@@ -28,6 +28,7 @@ class OptionButton;
 class PictureBox;
 class TextBox;
 class Timer;
+enum class LostFocusResult;
 
 // The one window of Brimline: three watch slots, the gauge, the capacity target and the
 // window options. Every control carries its name as its object name ("Check1(0)",
@@ -75,7 +76,7 @@ private:
     OptionButton* createOption(QWidget* parent, TargetChoice choice, const QRect& geometry,
                                std::string_view caption);
     void applyClick();
-    void customSizeLostFocus();
+    LostFocusResult customSizeLostFocus();
     void kilobyteToggle();
     void enterKilobyteMode();
     void leaveKilobyteMode();

@@ -39,9 +39,13 @@ void Form1::applyClick() {
     applyOutcome(applyCustomSize(toStdString(m_text1->text()), m_target.unitDivisor));
 }
 
-// Runs whenever the box is left, changed or not, before the Click of a pressed control.
-void Form1::customSizeLostFocus() {
-    applyOutcome(commitCustomSize(toStdString(m_text1->text()), m_target.unitDivisor));
+// Runs whenever the box is left, changed or not, before the Click of a pressed control. A
+// message it shows takes the press that left the box, so that control raises no Click.
+LostFocusResult Form1::customSizeLostFocus() {
+    const CustomSizeOutcome outcome =
+        commitCustomSize(toStdString(m_text1->text()), m_target.unitDivisor);
+    applyOutcome(outcome);
+    return outcome.message ? LostFocusResult::ShowedMessage : LostFocusResult::Quiet;
 }
 
 // The mode follows unitDivisor, not the box: after the user's click the box already shows

@@ -99,7 +99,10 @@ TEST(TextBoxTest, LostFocusWhenAnotherControlTakesTheFocus) {
     TextBox box(&window);
     TextBox other(&window);
     int lost = 0;
-    box.onLostFocus([&] { ++lost; });
+    box.onLostFocus([&] {
+        ++lost;
+        return LostFocusResult::Quiet;
+    });
     window.show();
     QApplication::setActiveWindow(&window);
 
@@ -121,9 +124,11 @@ TEST(TextBoxTest, APressLeavingTheBoxIsDroppedWhenLostFocusShowsAMessage) {
     QObject::connect(&button, &QPushButton::clicked, [&] { ++clicks; });
     bool speaks = false;
     box.onLostFocus([&] {
-        if (speaks) {
-            MessageBox::show(&window, QStringLiteral("read me"));
+        if (!speaks) {
+            return LostFocusResult::Quiet;
         }
+        MessageBox::show(&window, QStringLiteral("read me"));
+        return LostFocusResult::ShowedMessage;
     });
     window.show();
     QApplication::setActiveWindow(&window);
