@@ -5,8 +5,8 @@ BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl
     fonts-noto-cjk fonts-freefont-ttf qt6-svg-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool xorriso)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso)
-# The fuzz targets, and the volumes that tests mount and unmount.
-TEST_PACKAGES+=(clang-14 libclang-rt-14-dev mount e2fsprogs)
+# The fuzz targets.
+TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)

@@ -7,3 +7,11 @@ install_missing "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${BENCH_PACKAGES[@
 cmake --preset dev
 cmake --build --preset dev
 ctest --preset dev
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer, the window-free
+# tests (core, walker, soak) under ThreadSanitizer, and each fuzz target for a bounded number
+# of inputs. A sanitizer's report fails its test, and so the run.
+for preset in asan tsan fuzz; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset"
+done

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 #include <vector>
 
 namespace brimline {
@@ -69,6 +70,9 @@ TEST_P(WalkerLeftovers, NoThreadOrDescriptorOutlivesTheWalk) {
             if (!dropPrivileges()) {
                 return std::string("child: cannot drop privileges");
             }
+            // A helper that a runtime starts with a process's first thread (ThreadSanitizer's
+            // background thread) is not the walk's: one thread comes and goes first.
+            std::thread([] {}).join();
             const std::size_t descriptors = openDescriptorCount();
             const std::size_t threadsBefore = threadCount();
             std::string outcomes;
