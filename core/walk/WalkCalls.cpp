@@ -15,6 +15,8 @@ namespace brimline::walk {
 namespace {
 
 constexpr int folderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+// The identities of a folder and its parents take one allocation up to this depth.
+constexpr std::size_t lineageCapacity = 64;
 
 [[noreturn]] void fail(const char* what, const char* name, int error) {
     std::string message(what);
@@ -119,7 +121,9 @@ FolderIdentity identityOf(int folder) {
 }
 
 std::vector<FolderIdentity> lineageOf(int folder) {
-    std::vector<FolderIdentity> lineage{identityOf(folder)};
+    std::vector<FolderIdentity> lineage;
+    lineage.reserve(lineageCapacity);
+    lineage.push_back(identityOf(folder));
     WalkDescriptor parent;
     for (int at = folder;;) {
         const int opened = ::openat(at, "..", folderFlags);
