@@ -57,6 +57,9 @@ protected:
         for (const QString& name : client.keys()) {
             environment.insert(name, client.value(name));
         }
+        // Under LeakSanitizer, the system libraries' own leaks (see the file) are not Brimline's.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=" BRIMLINE_LSAN_SUPPRESSIONS));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         if (!platform.isEmpty()) {
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
