@@ -1,5 +1,6 @@
 #include "window/controls/Label.h"
 
+#include "window/controls/DropCopy.h"
 #include "window/controls/ElidedPath.h"
 
 #include <QDragEnterEvent>
@@ -81,14 +82,12 @@ void Label::dropEvent(QDropEvent* event) {
     }
     // The handler may show a modal message; the drag source must not wait for it, so the
     // drop is finished first and handled right after, with a copy of what it carried.
-    auto copy = std::make_shared<QMimeData>();
-    // The URI list travels as the source wrote it; the drop handler reads its bytes.
-    if (event->mimeData()->hasUrls()) {
-        copy->setData(QStringLiteral("text/uri-list"),
-                      event->mimeData()->data(QStringLiteral("text/uri-list")));
-    }
-    if (event->mimeData()->hasText()) {
-        copy->setText(event->mimeData()->text());
+    // The bytes travel as the source wrote them; the drop handler reads them.
+    auto copy = std::make_shared<DropCopy>();
+    for (const QString& format : {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}) {
+        if (event->mimeData()->hasFormat(format)) {
+            copy->keep(format, event->mimeData()->data(format));
+        }
     }
     QMetaObject::invokeMethod(
         this, [this, copy] { m_drop.raise(*copy); }, Qt::QueuedConnection);

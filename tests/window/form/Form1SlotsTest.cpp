@@ -1,6 +1,7 @@
 #include "Form1Fixture.h"
 #include "core/Texts.h"
 #include "tests/support/CaseName.h"
+#include "window/controls/DropCopy.h"
 #include "window/controls/QtText.h"
 
 #include <QSysInfo>
@@ -99,9 +100,10 @@ class Form1DropSpellingTest : public Form1SlotsTest,
 TEST_P(Form1DropSpellingTest, NamesTheFolderOnThisMachine) {
     const QString photos = m_tree.folder(QStringLiteral("usb/写真 1"));
     form();
-    QMimeData data;
-    data.setData(QStringLiteral("text/uri-list"),
-                 GetParam().uriList(QUrl::fromLocalFile(photos).path(QUrl::FullyEncoded).toUtf8()));
+    // The bytes as the source wrote them, as a drop from another program brings them.
+    DropCopy data;
+    data.keep(QStringLiteral("text/uri-list"),
+              GetParam().uriList(QUrl::fromLocalFile(photos).path(QUrl::FullyEncoded).toUtf8()));
 
     drop(1, data);
 
@@ -135,6 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const QByteArray& path) {
                                        return "file://otherhost" + path + "\r\nfile://" + path +
                                               "\r\n";
+                                   }},
+                      DropSpelling{"linesBrokenByALoneCarriageReturn",
+                                   [](const QByteArray& path) {
+                                       return "file://" + path + "\rfile:///elsewhere\r";
                                    }}),
     testkit::CaseName());
 
