@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs one fuzz target for longer than the test suite does: bash scripts/fuzz.sh TARGET SECONDS
-# [libFuzzer options...]. TARGET is number-text or mount-table. New inputs go
+# [libFuzzer options...]. TARGET is number-text, mount-table or drop-reader. New inputs go
 # to build/fuzz/tests/fuzz/found/TARGET, a failing input to build/fuzz/findings/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
