@@ -114,18 +114,19 @@ TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                {"--slot", "1:" + folder("写真 2024"), "--slot", "0:" + folder("music")});
-    const QPoint handle = source.readyPoint();
+    const std::optional<QPoint> handle = source.readyPoint();
+    ASSERT_TRUE(handle) << "Brimline did not announce its window";
     const std::optional<QPoint> sourceClient = findBrimline();
     ASSERT_TRUE(sourceClient) << "Brimline's window did not show";
     HelperProcess target = helper(QStringLiteral(BRIMLINE_DROP_TARGET), {});
-    const QPoint drop = target.readyPoint();
+    const std::optional<QPoint> drop = target.readyPoint();
+    ASSERT_TRUE(drop) << "the drop target did not announce its window";
     const std::optional<QRect> targetClient = placeHelperBeside();
     ASSERT_TRUE(targetClient) << "the drop target's window did not show beside Brimline's";
     ASSERT_FALSE(targetClient->intersects(m_brimline)) << apart(*targetClient);
 
-    ASSERT_TRUE(
-        PointerDriver::drag(*sourceClient + handle, source, targetClient->topLeft() + drop, target))
-        << "the pointer could not carry the drag to the target";
+    ASSERT_TRUE(PointerDriver::drag(*sourceClient + *handle, source,
+                                    targetClient->topLeft() + *drop, target));
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(
         target.linesAfter(QStringLiteral("uri")),
@@ -137,19 +138,20 @@ TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
 
 TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
     HelperProcess target = helper(QStringLiteral(BRIMLINE_LABEL_TARGET), {});
-    const QPoint drop = target.readyPoint();
+    const std::optional<QPoint> drop = target.readyPoint();
+    ASSERT_TRUE(drop) << "Brimline did not announce its window";
     const std::optional<QPoint> targetClient = findBrimline();
     ASSERT_TRUE(targetClient) << "Brimline's window did not show";
     HelperProcess source =
         helper(QStringLiteral(BRIMLINE_DRAG_SOURCE), {"--url", folder("写真 2024")});
-    const QPoint press = source.readyPoint();
+    const std::optional<QPoint> press = source.readyPoint();
+    ASSERT_TRUE(press) << "the drag source did not announce its window";
     const std::optional<QRect> sourceClient = placeHelperBeside();
     ASSERT_TRUE(sourceClient) << "the drag source's window did not show beside Brimline's";
     ASSERT_FALSE(sourceClient->intersects(m_brimline)) << apart(*sourceClient);
 
-    ASSERT_TRUE(
-        PointerDriver::drag(sourceClient->topLeft() + press, source, *targetClient + drop, target))
-        << "the pointer could not carry the drag to the target";
+    ASSERT_TRUE(PointerDriver::drag(sourceClient->topLeft() + *press, source, *targetClient + *drop,
+                                    target));
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
     EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());
     EXPECT_TRUE(target.finish());

@@ -39,12 +39,17 @@ HelperProcess::~HelperProcess() {
     }
 }
 
-QPoint HelperProcess::readyPoint() {
-    const QStringList numbers = waitForLine(QStringLiteral("ready")).split(QLatin1Char(' '));
-    if (numbers.size() != 2) {
-        return {-1, -1};
+std::optional<QPoint> HelperProcess::readyPoint() {
+    const QString ready = QStringLiteral("ready");
+    waitUntil([&] { return !linesAfter(ready).isEmpty(); }, showWaitMs);
+    const QStringList numbers = linesAfter(ready).value(0).split(QLatin1Char(' '));
+    bool xRead = false;
+    bool yRead = false;
+    const QPoint point(numbers.value(0).toInt(&xRead), numbers.value(1).toInt(&yRead));
+    if (numbers.size() != 2 || !xRead || !yRead) {
+        return std::nullopt;
     }
-    return {numbers[0].toInt(), numbers[1].toInt()};
+    return point;
 }
 
 QString HelperProcess::waitForLine(const QString& prefix) {

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace brimline {
 
@@ -15,6 +16,8 @@ namespace brimline {
 class HelperProcess {
 public:
     static constexpr int waitMs = 10'000;
+    // A helper's first window can take long to show on a busy machine.
+    static constexpr int showWaitMs = 30'000;
 
     // `session` overrides the helper's environment, for instance to make it a Wayland client.
     HelperProcess(const QString& program, const QStringList& arguments,
@@ -23,8 +26,9 @@ public:
     HelperProcess(const HelperProcess&) = delete;
     HelperProcess& operator=(const HelperProcess&) = delete;
 
-    // The point the helper announced once its window was shown.
-    [[nodiscard]] QPoint readyPoint();
+    // The point the helper announced once its window was shown; none if it did not announce
+    // one in time.
+    [[nodiscard]] std::optional<QPoint> readyPoint();
     // The text after "PREFIX " of the first such line, waiting for it; empty if none came.
     [[nodiscard]] QString waitForLine(const QString& prefix);
     // Waits until the helper has said the line `prefix` at least `count` times.

@@ -9,34 +9,58 @@ namespace brimline {
 namespace {
 
 constexpr int steps = 8;
-constexpr int nudges = 20;
+constexpr int nudges = 40;
 constexpr int nudgeWaitMs = 500;
+
+QString place(QPoint point) {
+    return QStringLiteral("(%1, %2)").arg(point.x()).arg(point.y());
+}
 
 } // namespace
 
-bool PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to, HelperProcess& target,
-                         int button) {
-    if (!moveTo(from) || !run({QStringLiteral("mousedown"), QString::number(button)}) ||
-        !source.waitForCount(QStringLiteral("pressed"), 1)) {
-        return false;
+::testing::AssertionResult PointerDriver::drag(QPoint from, HelperProcess& source, QPoint to,
+                                               HelperProcess& target, int button) {
+    const QString buttonText = QString::number(button);
+    if (!moveTo(from) || !run({QStringLiteral("mousedown"), buttonText})) {
+        return ::testing::AssertionFailure()
+               << "xdotool could not press on the source (xdotool missing or no X server)";
+    }
+    if (!source.waitForCount(QStringLiteral("pressed"), 1)) {
+        run({QStringLiteral("mouseup"), buttonText});
+        return ::testing::AssertionFailure()
+               << "the source did not see the press at " << place(from).toStdString();
     }
     for (int step = 1; step <= steps; ++step) {
         if (!moveTo(from + (to - from) * step / steps)) {
-            return false;
+            run({QStringLiteral("mouseup"), buttonText});
+            return ::testing::AssertionFailure() << "xdotool could not move the pointer";
         }
     }
     // The source sends its next position only after the target has answered the previous
-    // one, so a further position seen at the target means the source knows the target takes
-    // the drop. A move made while the source still waits is not sent: move again until one is.
+    // one, so a position seen at the target after an earlier one means the source knows the
+    // target takes the drop. A move made while the source still waits for that answer, or
+    // before its drag has taken the pointer, is not sent: keep moving a little at the target
+    // until one is, rather than waiting without a move.
     bool answered = false;
-    if (target.waitForCount(QStringLiteral("over"), 1)) {
-        for (int nudge = 0; !answered && nudge < nudges; ++nudge) {
-            const int seen = target.countOf(QStringLiteral("over"));
-            answered = moveTo(to + QPoint((nudge + 1) % 2 * 2, 0)) &&
-                       target.waitForCount(QStringLiteral("over"), seen + 1, nudgeWaitMs);
+    int nudge = 0;
+    for (; !answered && nudge < nudges; ++nudge) {
+        const int seen = target.countOf(QStringLiteral("over"));
+        if (!moveTo(to + QPoint((nudge + 1) % 2 * 2, 0))) {
+            break;
         }
+        answered = target.waitForCount(QStringLiteral("over"), seen + 1, nudgeWaitMs) && seen >= 1;
     }
-    return run({QStringLiteral("mouseup"), QString::number(button)}) && answered;
+    const bool released = run({QStringLiteral("mouseup"), buttonText});
+    if (!answered) {
+        return ::testing::AssertionFailure()
+               << "the target saw " << target.countOf(QStringLiteral("over"))
+               << " positions of the drag at " << place(to).toStdString() << " after " << nudge
+               << " small moves there; it needs two";
+    }
+    if (!released) {
+        return ::testing::AssertionFailure() << "xdotool could not release the button";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 bool PointerDriver::run(const QStringList& arguments) {

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QStringList>
+#include <gtest/gtest.h>
 
 namespace brimline {
 
@@ -12,10 +13,10 @@ class HelperProcess;
 class PointerDriver {
 public:
     // Presses the button (1 left, 2 middle, 3 right) on the source, carries the pointer to
-    // the target, waits there until the target has seen the drag, and releases. False if a
-    // step failed or timed out.
-    [[nodiscard]] static bool drag(QPoint from, HelperProcess& source, QPoint to,
-                                   HelperProcess& target, int button = 1);
+    // the target, waits there until the target has seen the drag, and releases. A failure
+    // says which step failed or timed out.
+    [[nodiscard]] static ::testing::AssertionResult
+    drag(QPoint from, HelperProcess& source, QPoint to, HelperProcess& target, int button = 1);
 
 private:
     static bool run(const QStringList& arguments);

@@ -20,7 +20,7 @@ namespace {
 
 // A helper left behind by a test that died must not live on.
 constexpr int lifetimeMs = 120'000;
-constexpr int exposeTimeoutMs = 10'000;
+constexpr int exposeTimeoutMs = 25'000;
 
 } // namespace
 

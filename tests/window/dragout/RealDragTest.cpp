@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -20,9 +21,7 @@ namespace {
 const QString sourcePlace = QStringLiteral("40,40");
 const QString targetPlace = QStringLiteral("520,300");
 
-const char* const unfinishedDrag =
-    "the pointer could not carry the drag to the target (xdotool missing, no X server, or a "
-    "helper that did not answer in time)";
+const char* const notShown = "a helper did not show its window in time";
 
 QStringList localFiles(const QStringList& uris) {
     QStringList paths;
@@ -57,10 +56,11 @@ TEST_P(RealDragByButton, WatchedFoldersReachADropTargetInAnotherProgram) {
     HelperProcess source(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                          {"--at", sourcePlace, "--slot", "1:" + folder("写真 2024"), "--slot",
                           "0:" + folder("old #1"), "--slot", "1:" + folder("music")});
-    const QPoint drop = target.readyPoint();
-    const QPoint press = source.readyPoint();
+    const std::optional<QPoint> drop = target.readyPoint();
+    const std::optional<QPoint> press = source.readyPoint();
+    ASSERT_TRUE(drop && press) << notShown;
 
-    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target, GetParam())) << unfinishedDrag;
+    ASSERT_TRUE(PointerDriver::drag(*press, source, *drop, target, GetParam()));
 
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
     EXPECT_EQ(localFiles(target.linesAfter(QStringLiteral("uri"))),
@@ -81,10 +81,11 @@ TEST_F(RealDrag, FolderFromAnotherProgramLandsOnAFolderLabel) {
     HelperProcess target(QStringLiteral(BRIMLINE_LABEL_TARGET), {"--at", targetPlace});
     HelperProcess source(QStringLiteral(BRIMLINE_DRAG_SOURCE),
                          {"--at", sourcePlace, "--url", folder("写真 2024")});
-    const QPoint drop = target.readyPoint();
-    const QPoint press = source.readyPoint();
+    const std::optional<QPoint> drop = target.readyPoint();
+    const std::optional<QPoint> press = source.readyPoint();
+    ASSERT_TRUE(drop && press) << notShown;
 
-    ASSERT_TRUE(PointerDriver::drag(press, source, drop, target)) << unfinishedDrag;
+    ASSERT_TRUE(PointerDriver::drag(*press, source, *drop, target));
 
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));
     EXPECT_FALSE(source.waitForLine(QStringLiteral("result")).isNull());
