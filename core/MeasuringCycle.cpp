@@ -50,8 +50,9 @@ void MeasuringCycle::runOnce() {
     const std::int32_t unitDivisor = m_target.unitDivisor;
     const std::string_view unitWord = unitDivisor == 1 ? texts::bytesUnit : texts::kilobytesUnit;
     // Created for the first measured slot, shared by the later ones, released when the cycle
-    // ends, after the failure message if there is one.
-    std::unique_ptr<FolderSizeProvider> provider;
+    // ends, after the failure message if there is one. A measurement that the host leaves
+    // behind keeps it until that measurement returns.
+    std::shared_ptr<FolderSizeProvider> provider;
     std::int32_t totalUnits = 0;
     std::string tip;
     int index = 0;
@@ -71,8 +72,13 @@ void MeasuringCycle::runOnce() {
             if (!provider) {
                 provider = m_makeProvider();
             }
-            const double bytes = provider->sizeOfFolder(folder, unshowableBytes(unitDivisor));
-            const std::int32_t slotUnits = roundToInt32(bytes / unitDivisor);
+            const std::uint64_t stopAt = unshowableBytes(unitDivisor);
+            const std::optional<double> bytes = m_host.awaitMeasurement(
+                [provider, folder, stopAt] { return provider->sizeOfFolder(folder, stopAt); });
+            if (!bytes) {
+                return; // the program is ending
+            }
+            const std::int32_t slotUnits = roundToInt32(*bytes / unitDivisor);
             m_host.setSizeReadout(index, GroupedNumber(slotUnits) + std::string(unitWord));
             totalUnits = addInt32(totalUnits, slotUnits);
         }

@@ -6,6 +6,8 @@
 #include "core/GaugeRenderer.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace brimline {
@@ -32,6 +34,15 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // A drive root is shown but never measured; the window knows which paths are roots.
     [[nodiscard]] virtual bool isDriveRoot(const std::string& folderText) = 0;
+
+    // Runs one measurement to its end and returns the size it gave, or throws what it threw.
+    // This plain wait measures on the calling thread. A window's host measures on another
+    // thread and keeps its window alive meanwhile; it returns nothing when the program ends
+    // before the measurement does, and the cycle then stops at once, changing nothing more.
+    [[nodiscard]] virtual std::optional<double>
+    awaitMeasurement(const std::function<double()>& measure) {
+        return measure();
+    }
 };
 
 // One watch slot, seen through the host: the folder text and the monitor state.

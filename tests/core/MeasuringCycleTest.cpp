@@ -1,7 +1,9 @@
 #include "core/MeasuringCycle.h"
 
+#include "core/BackgroundMeasurement.h"
 #include "core/DiscImageTip.h"
 #include "tests/fakes/FakeFolderSizes.h"
+#include "tests/fakes/RecordingGaugeSurface.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/CycleFixture.h"
 
@@ -275,4 +277,121 @@ TEST_F(MeasuringCycleTest, AFailureStopTakesTheTipAway) {
     EXPECT_EQ(host.tips, std::vector<std::string>{""});
 }
 
+} // namespace brimline
+
+// --- How the host waits for a measurement ---
+
+namespace brimline {
+namespace {
+
+// A host that measures on a thread of its own and sleeps until the measurement is done, as the
+// window does; the cycle it sees must be the plain one, call for call.
+class ThreadedWaitHost : public testkit::RecordingCycleHost {
+public:
+    std::optional<double> awaitMeasurement(const std::function<double()>& measure) override {
+        BackgroundMeasurement measurement(measure);
+        measurement.wait();
+        return measurement.result();
+    }
+};
+
+// A host whose program ends while the measurement of the slot `leaveAt` runs: it keeps that
+// measurement, unrun, as a thread would that never returns.
+class EndingHost : public testkit::RecordingCycleHost {
+public:
+    std::optional<double> awaitMeasurement(const std::function<double()>& measure) override {
+        if (measured++ == leaveAt) {
+            leftBehind = measure;
+            return std::nullopt;
+        }
+        return measure();
+    }
+    int leaveAt = 0;
+    int measured = 0;
+    std::function<double()> leftBehind;
+};
+
+// The target and gauge of a cycle in byte mode with the start-up limit.
+struct CycleParts {
+    CycleParts() {
+        target.unitDivisor = 1;
+        target.limitUnits = 650'000'000;
+        gauge.prepare();
+        bar.operations.clear();
+    }
+    CapacityTarget target;
+    testkit::RecordingGaugeSurface bar{5295.0, 255.0};
+    testkit::RecordingGaugeSurface strip{5235.0, 135.0};
+    GaugeRenderer gauge{bar, strip};
+};
+
+struct WaitCase {
+    std::string name;
+    std::vector<std::pair<std::string, double>> sizes; // slots 0, 1, 2; an unlisted size fails
+};
+
+class MeasuringCycleWaitTest : public ::testing::TestWithParam<WaitCase> {};
+
+std::vector<std::string> callsOfCycle(testkit::RecordingCycleHost& host, const WaitCase& row) {
+    CycleParts parts;
+    FakeFolderSizes sizes(host);
+    for (std::size_t i = 0; i < row.sizes.size(); ++i) {
+        host.slots.at(i) = {.folderText = row.sizes[i].first, .monitorState = CheckState::On};
+        if (row.sizes[i].second >= 0) {
+            sizes.set(row.sizes[i].first, row.sizes[i].second);
+        }
+    }
+    MeasuringCycle(host, parts.target, parts.gauge, sizes.factory()).runOnce();
+    return host.calls;
+}
+
+TEST_P(MeasuringCycleWaitTest, AWaitOnAnotherThreadChangesNothingInTheCycle) {
+    testkit::RecordingCycleHost plain;
+    ThreadedWaitHost threaded;
+    const std::vector<std::string> expected = callsOfCycle(plain, GetParam());
+    EXPECT_EQ(callsOfCycle(threaded, GetParam()), expected);
+    EXPECT_EQ(threaded.verdictLine, plain.verdictLine);
+    EXPECT_EQ(threaded.messages, plain.messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, MeasuringCycleWaitTest,
+    ::testing::Values(WaitCase{.name = "three_folders", .sizes = {{"/a", 1}, {"/b", 2}, {"/c", 3}}},
+                      WaitCase{.name = "a_missing_folder", .sizes = {{"/a", 10}, {"/gone", -1}}},
+                      WaitCase{.name = "an_overflowing_sum",
+                               .sizes = {{"/a", 1'200'000'000}, {"/b", 1'200'000'000}}}),
+    testkit::CaseName{});
+
+TEST(MeasuringCycleEndingTest, AProgramEndingDuringAMeasurementEndsTheCycleAtOnceAsItStands) {
+    EndingHost host;
+    host.leaveAt = 1;
+    CycleParts parts;
+    FakeFolderSizes sizes(host);
+    host.slots[0] = {.folderText = "/a", .monitorState = CheckState::On, .sizeReadout = "old"};
+    host.slots[1] = {.folderText = "/stuck", .monitorState = CheckState::On, .sizeReadout = "old"};
+    host.slots[2] = {.folderText = "/c", .monitorState = CheckState::On, .sizeReadout = "old"};
+    host.verdictLine = "last verdict";
+    sizes.set("/a", 10);
+    sizes.set("/stuck", 20);
+    sizes.set("/c", 30);
+
+    MeasuringCycle(host, parts.target, parts.gauge, sizes.factory()).runOnce();
+
+    EXPECT_EQ(host.slots[0].sizeReadout, "10バイト");
+    EXPECT_EQ(host.slots[1].sizeReadout, "old");
+    EXPECT_EQ(host.slots[2].sizeReadout, "old");
+    EXPECT_EQ(host.verdictLine, "last verdict");
+    EXPECT_TRUE(parts.bar.operations.empty());
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.pauseBox, CheckState::Off);
+    EXPECT_TRUE(host.tips.empty());
+    // The measurement left behind still has its provider, and returns when it returns.
+    EXPECT_EQ(sizes.released, 0);
+    ASSERT_TRUE(host.leftBehind);
+    EXPECT_EQ(host.leftBehind(), 20.0);
+    host.leftBehind = nullptr;
+    EXPECT_EQ(sizes.released, 1);
+}
+
+} // namespace
 } // namespace brimline

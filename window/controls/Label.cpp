@@ -2,6 +2,7 @@
 
 #include "window/controls/DropCopy.h"
 #include "window/controls/ElidedPath.h"
+#include "window/controls/InputHold.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -82,15 +83,15 @@ void Label::dropEvent(QDropEvent* event) {
     }
     // The handler may show a modal message; the drag source must not wait for it, so the
     // drop is finished first and handled right after, with a copy of what it carried.
-    // The bytes travel as the source wrote them; the drop handler reads them.
+    // The bytes travel as the source wrote them; the drop handler reads them. While the window
+    // holds input the handler waits behind what was held before it.
     auto copy = std::make_shared<DropCopy>();
     for (const QString& format : {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")}) {
         if (event->mimeData()->hasFormat(format)) {
             copy->keep(format, event->mimeData()->data(format));
         }
     }
-    QMetaObject::invokeMethod(
-        this, [this, copy] { m_drop.raise(*copy); }, Qt::QueuedConnection);
+    InputHold::afterHeldInput(this, [this, copy] { m_drop.raise(*copy); });
 }
 
 } // namespace brimline

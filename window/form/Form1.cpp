@@ -19,6 +19,11 @@
 namespace brimline {
 
 Form1::Form1(std::shared_ptr<const DriveCatalog> drives, QWidget* parent)
+    : Form1(
+          std::move(drives), [] { return std::make_unique<WalkerSizeProvider>(); }, parent) {}
+
+Form1::Form1(std::shared_ptr<const DriveCatalog> drives, FolderSizeProviderFactory makeProvider,
+             QWidget* parent)
     : QWidget(parent), m_drives(std::move(drives)) {
     setUpWindow();
     createControls();
@@ -26,8 +31,7 @@ Form1::Form1(std::shared_ptr<const DriveCatalog> drives, QWidget* parent)
     openStartFolders();
     m_gauge = std::make_unique<GaugeRenderer>(*m_picture1, *m_picture2);
     CycleHost& host = *this;
-    m_cycle = std::make_unique<MeasuringCycle>(
-        host, m_target, *m_gauge, [] { return std::make_unique<WalkerSizeProvider>(); });
+    m_cycle = std::make_unique<MeasuringCycle>(host, m_target, *m_gauge, std::move(makeProvider));
     connectEvents();
     load();
     m_drive1[0]->setFocus(Qt::OtherFocusReason);
@@ -64,7 +68,7 @@ void Form1::connectEvents() {
     m_image1->onMouseDown([this] { startDragOut(); });
     m_check2->onClick([this] { pauseClick(); });
     m_check3->onClick([this] { topmostClick(); });
-    m_timer1->onTimer([this] { m_cycle->runOnce(); });
+    m_timer1->onTimer([this] { timerTick(); });
 }
 
 void Form1::load() {
@@ -78,6 +82,12 @@ void Form1::load() {
     m_target.limitUnits = startupLimit(m_target.unitDivisor);
     m_gauge->prepare();
     m_suppressListEvents = 0;
+}
+
+// The input that the cycle's walks held back reaches the window once the cycle has ended.
+void Form1::timerTick() {
+    m_cycle->runOnce();
+    m_wait.cycleEnded();
 }
 
 } // namespace brimline

@@ -5,6 +5,7 @@
 #include "core/MeasuringCycle.h"
 #include "platform/DriveCatalog.h"
 #include "window/dragout/FolderDragData.h"
+#include "window/form/LiveWait.h"
 
 #include <QWidget>
 #include <array>
@@ -39,6 +40,9 @@ class Form1 : public QWidget, private CycleHost {
 
 public:
     explicit Form1(std::shared_ptr<const DriveCatalog> drives, QWidget* parent = nullptr);
+    // The same window measuring its folders with the given provider in place of the walker.
+    Form1(std::shared_ptr<const DriveCatalog> drives, FolderSizeProviderFactory makeProvider,
+          QWidget* parent = nullptr);
     ~Form1() override;
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -58,8 +62,10 @@ private:
     void createTargetArea();
     void setTabOrder();
     void openStartFolders();
+    void placeOnScreen(const QRect& client);
     void connectEvents();
     void load();
+    void timerTick();
 
     // Folder registration per slot.
     void driveChange(int slot);
@@ -105,6 +111,8 @@ private:
     void setMonitorState(int slot, CheckState state) override;
     void showMessage(const std::string& text) override;
     [[nodiscard]] bool isDriveRoot(const std::string& folderText) override;
+    [[nodiscard]] std::optional<double>
+    awaitMeasurement(const std::function<double()>& measure) override;
 
     std::shared_ptr<const DriveCatalog> m_drives;
     CapacityTarget m_target;
@@ -130,6 +138,7 @@ private:
     MultiLineTextBox* m_text2 = nullptr;
     Timer* m_timer1 = nullptr;
 
+    LiveWait m_wait;
     std::unique_ptr<GaugeRenderer> m_gauge;
     std::unique_ptr<MeasuringCycle> m_cycle;
 };

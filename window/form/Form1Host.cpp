@@ -49,12 +49,17 @@ void Form1::setMonitorState(int slot, CheckState state) {
 }
 
 void Form1::showMessage(const std::string& text) {
+    m_wait.beforeMessage();
     MessageBox::show(this, toQString(text));
 }
 
 // A drive root is the mount point of a drive that the drive lists offer now.
 bool Form1::isDriveRoot(const std::string& folderText) {
     return brimline::isDriveRoot(m_drives->drives(), folderText);
+}
+
+std::optional<double> Form1::awaitMeasurement(const std::function<double()>& measure) {
+    return m_wait.measure(measure);
 }
 
 } // namespace brimline

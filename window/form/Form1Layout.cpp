@@ -15,8 +15,11 @@
 #include "window/controls/Twips.h"
 #include "window/form/Artwork.h"
 #include "window/form/Form1.h"
+#include "window/form/ScreenFit.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <algorithm>
 
 namespace brimline {
@@ -79,8 +82,18 @@ void Form1::setUpWindow() {
     const Twips twips(*this);
     const QRect client = twips.rect(4785, 2790, 5730, 6810);
     setFixedSize(client.size());
-    // The client area, not the frame, stands at the layout's place.
-    setGeometry(client);
+    placeOnScreen(client);
+}
+
+// The client area, not the frame, stands at the layout's place, as long as the window fits on
+// the screen there; a large scale on a small screen would put the bottom of the window, with
+// the gauge and the verdict, out of sight, so there it moves in just far enough.
+void Form1::placeOnScreen(const QRect& client) {
+    const QScreen* screen = QGuiApplication::screenAt(client.topLeft());
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    setGeometry(screen != nullptr ? fitWithin(client, screen->availableGeometry()) : client);
 }
 
 void Form1::createControls() {
