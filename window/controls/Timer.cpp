@@ -2,6 +2,7 @@
 
 #include "window/controls/MessageBox.h"
 
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace brimline {
@@ -32,7 +33,21 @@ void Timer::elapse() {
         }
         return;
     }
-    onTimer.raise();
+    // A tick whose handler still runs (it waits for a walk while the window lives on) is not
+    // entered again: a tick that falls due meanwhile runs once after it.
+    if (m_ticking) {
+        m_tickDueWhileTicking = true;
+        return;
+    }
+    {
+        const QScopedValueRollback ticking(m_ticking, true);
+        onTimer.raise();
+    }
+    if (std::exchange(m_tickDueWhileTicking, false) && !m_tickDeferred) {
+        m_tickDeferred = true;
+        QMetaObject::invokeMethod(
+            this, [this] { runDeferredTick(); }, Qt::QueuedConnection);
+    }
 }
 
 void Timer::runDeferredTick() {

@@ -10,7 +10,8 @@ namespace brimline {
 // a stopped one changes nothing. No Timer event is raised while a message is open: a tick
 // that falls due meanwhile runs once after the message has closed, and missed ticks are not
 // made up. Otherwise a tick would measure what the user is still being told about, a
-// dropped file or a folder that just failed.
+// dropped file or a folder that just failed. Nor is a Timer event raised inside the handler
+// of another: a tick that falls due while that handler waits runs once after it.
 class Timer : public QObject {
     Q_OBJECT
 
@@ -33,6 +34,8 @@ private:
 
     QTimer m_timer;
     bool m_tickDeferred = false;
+    bool m_ticking = false;
+    bool m_tickDueWhileTicking = false;
 };
 
 } // namespace brimline

@@ -38,7 +38,8 @@ protected:
 
     Form1& form() {
         if (!m_form) {
-            m_form = std::make_unique<Form1>(m_drives);
+            m_form = m_provider ? std::make_unique<Form1>(m_drives, m_provider)
+                                : std::make_unique<Form1>(m_drives);
         }
         return *m_form;
     }
@@ -114,6 +115,8 @@ protected:
     QString m_start = m_tree.folder(QStringLiteral("disk/start"));
     std::shared_ptr<FakeDriveCatalog> m_drives = std::make_shared<FakeDriveCatalog>();
     MessageRecorder m_messages;
+    // The window's folder sizes, when a test gives them in place of the walker's.
+    FolderSizeProviderFactory m_provider;
     std::unique_ptr<Form1> m_form;
 };
 
