@@ -10,6 +10,9 @@ TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
+# A file system of the tests' own that stops answering (FUSE), and a window manager for the
+# tests of the real program on X11.
+TEST_PACKAGES+=(libfuse3-dev fuse3 openbox wmctrl libxcb1-dev)
 # Building the Debian package and checking it (scripts/package.sh).
 PACKAGE_PACKAGES=(dpkg-dev file lintian)
 

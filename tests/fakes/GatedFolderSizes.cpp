@@ -36,7 +36,9 @@ void GatedFolderSizes::set(const std::string& folder, double bytes) {
 }
 
 FolderSizeProviderFactory GatedFolderSizes::factory() const {
-    return [state = m_state] { return std::make_unique<Provider>(state); };
+    return [state = m_state] {
+        return std::make_unique<Provider>(state);
+    };
 }
 
 void GatedFolderSizes::open() {

@@ -1,5 +1,6 @@
 #include "Form1Fixture.h"
 #include "tests/fakes/GatedFolderSizes.h"
+#include "tests/support/StuckFileSystem.h"
 
 #include <QCursor>
 #include <QScrollBar>
@@ -129,6 +130,44 @@ TEST_F(Form1WaitTest, AFailureAfterALongWalkShowsItsMessageWithoutTheBusyCursor)
     EXPECT_EQ(cursorAtMessage, Qt::ArrowCursor);
     EXPECT_EQ(check(QStringLiteral("Check2")).value(), CheckState::On);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+} // namespace
+} // namespace brimline
+
+namespace brimline {
+namespace {
+
+using testkit::StuckFileSystem;
+
+class Form1StuckFolderTest : public testkit::Form1Fixture {};
+
+// A folder on a file system that stops answering: the tick's walk hangs in the kernel while
+// the window's event loop goes on, and once the file system answers the total is exact.
+TEST_F(Form1StuckFolderTest, AWalkStuckInTheFileSystemLeavesTheLoopRunningAndIsExactOnceLetGo) {
+    StuckFileSystem stuck(m_tree.folder(QStringLiteral("disk/share")));
+    if (!stuck.unavailable().isEmpty()) {
+        GTEST_SKIP() << stuck.unavailable().toStdString();
+    }
+    form();
+    check(QStringLiteral("Check1(0)")).setValue(CheckState::Off); // only the share is walked
+    dropFolder(1, stuck.root());
+    ASSERT_EQ(caption(QStringLiteral("Label3(1)")), stuck.root());
+    bool stuckSeen = false;
+    bool loopRan = false;
+    QTimer::singleShot(0, [&] {
+        stuckSeen = stuck.waitUntilStuck(30'000);
+        QTimer::singleShot(0, [&] { loopRan = true; });
+        QTest::qWait(200);
+        stuck.letGo();
+    });
+
+    tick();
+
+    EXPECT_TRUE(stuckSeen) << "the walk never reached the stuck folder";
+    EXPECT_TRUE(loopRan);
+    EXPECT_EQ(caption(QStringLiteral("Label1(1)")), QStringLiteral("1,334バイト"));
+    EXPECT_TRUE(m_messages.requests().empty());
 }
 
 } // namespace
