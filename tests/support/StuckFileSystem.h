@@ -6,9 +6,10 @@
 
 namespace brimline::testkit {
 
-// The tests' own file system (tests/support/stuckfs) mounted on an empty folder: free.bin
-// (100 bytes) and the folder stuck with a.bin (1000) and b.bin (234), 1,334 bytes in all.
-// Looking up an entry of stuck waits until letGo(), as on a share whose server went away.
+// The tests' own file system (tests/support/stuckfs) mounted on an empty folder, with the
+// folder share: free.bin (100 bytes) and the folder stuck with a.bin (1000) and b.bin (234),
+// 1,334 bytes in all. Looking up an entry of stuck waits until letGo(), as on a network share
+// whose server went away.
 // Unmounted when it goes, and let go first, so that nothing waits for it any more.
 class StuckFileSystem {
 public:
@@ -21,6 +22,8 @@ public:
     // Empty when mounted; else why it could not be (no /dev/fuse, no right to mount).
     [[nodiscard]] const QString& unavailable() const { return m_unavailable; }
     [[nodiscard]] const QString& root() const { return m_root; }
+    // The folder share, whose tree holds the stuck folder.
+    [[nodiscard]] QString share() const { return m_root + QStringLiteral("/share"); }
     static constexpr qint64 totalBytes = 1334;
 
     // Waits until a lookup waits at the gate; false after the given time.

@@ -1,21 +1,21 @@
-// A small file system whose folder "stuck" answers no lookup of its entries until it is let
-// go, as a network share does whose server went away:
+// A small file system whose folder "share/stuck" answers no lookup of its entries until it is
+// let go, as a network share does whose server went away:
 //
-//   free.bin        100 bytes
-//   stuck/a.bin    1000 bytes
-//   stuck/b.bin     234 bytes
+//   share/free.bin        100 bytes
+//   share/stuck/a.bin    1000 bytes
+//   share/stuck/b.bin     234 bytes
 //
 // Usage: brimline-stuck-fs MOUNTPOINT. It prints "mounted" once the file system answers, and
 // "stuck PATH" each time a lookup starts to wait; a line "go" on standard input, or its end,
-// lets every lookup go, now and later. It ends on SIGTERM or SIGINT and unmounts.
+// lets every lookup go, now and later. A waiting lookup whose caller is killed answers EINTR.
+// It ends on SIGTERM or SIGINT and unmounts.
 #define FUSE_USE_VERSION 35
-
-#include <fuse.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <fuse.h>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -32,10 +32,11 @@ struct Entry {
 
 constexpr Entry entries[] = {
     {"/", true, 0},
-    {"/free.bin", false, 100},
-    {"/stuck", true, 0},
-    {"/stuck/a.bin", false, 1000},
-    {"/stuck/b.bin", false, 234},
+    {"/share", true, 0},
+    {"/share/free.bin", false, 100},
+    {"/share/stuck", true, 0},
+    {"/share/stuck/a.bin", false, 1000},
+    {"/share/stuck/b.bin", false, 234},
 };
 
 std::mutex gateMutex;
@@ -49,14 +50,21 @@ void letGo() {
     gateOpened.notify_all();
 }
 
-// Waits at the gate; a lookup that is still waiting when the file system ends gives up.
-void waitAtGate(const char* path) {
+// Waits at the gate. A lookup gives up when the file system ends, or when the kernel tells
+// that the process waiting for it was killed, as network file systems let it: the kernel
+// itself keeps a process from ending while one of its threads waits for an answer that the
+// file system has been sent, whatever the process does.
+bool waitAtGate(const char* path) {
     std::printf("stuck %s\n", path);
     std::fflush(stdout);
     std::unique_lock lock(gateMutex);
     while (!gateOpen && !ending.load()) {
-        gateOpened.wait_for(lock, std::chrono::milliseconds(200));
+        if (fuse_interrupted() != 0) {
+            return false;
+        }
+        gateOpened.wait_for(lock, std::chrono::milliseconds(100));
     }
+    return true;
 }
 
 const Entry* find(const char* path) {
@@ -77,8 +85,8 @@ void* init(fuse_conn_info*, fuse_config* config) {
 }
 
 int getattr(const char* path, struct stat* st, fuse_file_info*) {
-    if (std::strncmp(path, "/stuck/", 7) == 0) {
-        waitAtGate(path);
+    if (std::strncmp(path, "/share/stuck/", 13) == 0 && !waitAtGate(path)) {
+        return -EINTR;
     }
     const Entry* entry = find(path);
     if (entry == nullptr) {

@@ -145,14 +145,14 @@ class Form1StuckFolderTest : public testkit::Form1Fixture {};
 // A folder on a file system that stops answering: the tick's walk hangs in the kernel while
 // the window's event loop goes on, and once the file system answers the total is exact.
 TEST_F(Form1StuckFolderTest, AWalkStuckInTheFileSystemLeavesTheLoopRunningAndIsExactOnceLetGo) {
-    StuckFileSystem stuck(m_tree.folder(QStringLiteral("disk/share")));
+    StuckFileSystem stuck(m_tree.folder(QStringLiteral("disk/network")));
     if (!stuck.unavailable().isEmpty()) {
         GTEST_SKIP() << stuck.unavailable().toStdString();
     }
     form();
     check(QStringLiteral("Check1(0)")).setValue(CheckState::Off); // only the share is walked
-    dropFolder(1, stuck.root());
-    ASSERT_EQ(caption(QStringLiteral("Label3(1)")), stuck.root());
+    dropFolder(1, stuck.share());
+    ASSERT_EQ(caption(QStringLiteral("Label3(1)")), stuck.share());
     bool stuckSeen = false;
     bool loopRan = false;
     QTimer::singleShot(0, [&] {
