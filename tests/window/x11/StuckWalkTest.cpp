@@ -2,6 +2,7 @@
 // stops answering: while its walk hangs in the kernel, the window answers the window
 // manager's ping, repaints what another window uncovered and ends at a close request; a click
 // made meanwhile takes effect once the walk is over.
+#include "tests/support/QtPrinting.h"
 #include "tests/support/StuckFileSystem.h"
 
 #include <QCoreApplication>
@@ -53,9 +54,8 @@ public:
 
     xcb_atom_t atom(const char* name) {
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> reply(
-            xcb_intern_atom_reply(m_connection,
-                                  xcb_intern_atom(m_connection, 0, std::strlen(name), name),
-                                  nullptr),
+            xcb_intern_atom_reply(
+                m_connection, xcb_intern_atom(m_connection, 0, std::strlen(name), name), nullptr),
             &free);
         return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     }
@@ -80,8 +80,8 @@ public:
     bool stateHolds(xcb_window_t window, xcb_atom_t wanted) {
         std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
             xcb_get_property_reply(m_connection,
-                                   xcb_get_property(m_connection, 0, window,
-                                                    atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                                   xcb_get_property(m_connection, 0, window, atom("_NET_WM_STATE"),
+                                                    XCB_ATOM_ATOM, 0, 64),
                                    nullptr),
             &free);
         if (!reply) {
@@ -194,9 +194,8 @@ protected:
 
     static xcb_window_t findWindow() {
         QProcess search;
-        search.start(QStringLiteral("xdotool"),
-                     {QStringLiteral("search"), QStringLiteral("--name"),
-                      QStringLiteral("^Brimline v1.06$")});
+        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
+                                                 QStringLiteral("^Brimline v1.06$")});
         if (!search.waitForFinished(5000)) {
             return 0;
         }
@@ -261,12 +260,12 @@ TEST_F(StuckWalkPingTest, TheWindowAnswersThePingAndRepaintsWhileItsWalkHangs) {
     const std::uint32_t magenta = 0xFF00FF;
     const xcb_window_t cover = xcb_generate_id(m_display.get());
     const std::uint32_t values[] = {magenta, 1};
-    xcb_create_window(m_display.get(), XCB_COPY_FROM_PARENT, cover, m_display.root(),
-                      static_cast<std::int16_t>(covered.x()), static_cast<std::int16_t>(covered.y()),
-                      static_cast<std::uint16_t>(covered.width()),
-                      static_cast<std::uint16_t>(covered.height()), 0,
-                      XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
-                      XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
+    xcb_create_window(
+        m_display.get(), XCB_COPY_FROM_PARENT, cover, m_display.root(),
+        static_cast<std::int16_t>(covered.x()), static_cast<std::int16_t>(covered.y()),
+        static_cast<std::uint16_t>(covered.width()), static_cast<std::uint16_t>(covered.height()),
+        0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_map_window(m_display.get(), cover);
     xcb_flush(m_display.get());
     const auto magentaPixels = [&] {
@@ -274,8 +273,8 @@ TEST_F(StuckWalkPingTest, TheWindowAnswersThePingAndRepaintsWhileItsWalkHangs) {
         return std::count_if(shown.begin(), shown.end(),
                              [&](std::uint32_t pixel) { return (pixel & 0xFFFFFF) == magenta; });
     };
-    ASSERT_TRUE(waitFor([&] { return magentaPixels() == covered.width() * covered.height(); },
-                        5000));
+    ASSERT_TRUE(
+        waitFor([&] { return magentaPixels() == covered.width() * covered.height(); }, 5000));
     xcb_unmap_window(m_display.get(), cover);
     xcb_flush(m_display.get());
     EXPECT_TRUE(waitFor([&] { return magentaPixels() == 0; }, 1000))
@@ -323,12 +322,12 @@ TEST_P(StuckWalkCloseTest, ACloseRequestEndsTheProgramWhileTheWalkStillHangs) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, StuckWalkCloseTest,
-    ::testing::Values(
-        QStringList{QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"),
-                    QStringLiteral("WINDOW")},
-        QStringList{QStringLiteral("xdotool"), QStringLiteral("windowactivate"),
-                    QStringLiteral("--sync"), QStringLiteral("WINDOW"), QStringLiteral("key"),
-                    QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")}),
+    ::testing::Values(QStringList{QStringLiteral("wmctrl"), QStringLiteral("-i"),
+                                  QStringLiteral("-c"), QStringLiteral("WINDOW")},
+                      QStringList{QStringLiteral("xdotool"), QStringLiteral("windowactivate"),
+                                  QStringLiteral("--sync"), QStringLiteral("WINDOW"),
+                                  QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
+                                  QStringLiteral("alt+F4")}),
     [](const ::testing::TestParamInfo<QStringList>& request) {
         return request.param.first() == QLatin1String("wmctrl") ? std::string("windowManagerClose")
                                                                 : std::string("altF4");
