@@ -7,14 +7,18 @@
 #                                           -dbgsym package, the .dsc, .tar.xz and .changes)
 #   bash scripts/package.sh --autopkgtest   also installs the packages on this machine and
 #                                           runs their tests (debian/tests) with autopkgtest
+#   bash scripts/package.sh --reproducible  also builds the same source again at another path
+#                                           and fails unless each .deb is the same to the byte
 set -euo pipefail
 cd "$(dirname "$0")/.."
-autopkgtest=no
-case "${1:-}" in
-    --autopkgtest) autopkgtest=yes ;;
-    "") ;;
-    *) echo "usage: bash scripts/package.sh [--autopkgtest]" >&2; exit 2 ;;
-esac
+autopkgtest=no reproducible=no
+for option in "$@"; do
+    case "$option" in
+        --autopkgtest) autopkgtest=yes ;;
+        --reproducible) reproducible=yes ;;
+        *) echo "usage: bash scripts/package.sh [--autopkgtest] [--reproducible]" >&2; exit 2 ;;
+    esac
+done
 source scripts/packages.sh
 install_missing "${PACKAGE_PACKAGES[@]}"
 # What debian/control names for the build, from the distribution.
@@ -45,4 +49,27 @@ ls -1 "$out"/*.deb
 if [ "$autopkgtest" = yes ]; then
     # The null runner tests on this machine: it installs the packages and what the tests need.
     as_root autopkgtest --output-dir "$out/autopkgtest" "$changes" -- null
+fi
+
+if [ "$reproducible" = yes ]; then
+    # Built again from the same source package, at another path and at another time; debhelper
+    # takes every date from debian/changelog (SOURCE_DATE_EPOCH).
+    again=$out/again
+    mkdir -p "$again"
+    echo "building again in $again (log: $again/build.log)"
+    (cd "$again" &&
+        dpkg-source --no-check --extract "../${source}_$version.dsc" "$source-$version" &&
+        cd "$source-$version" &&
+        dpkg-buildpackage --unsigned-source --unsigned-changes --build=binary --jobs-try=2) \
+        >"$again/build.log" 2>&1 || { tail -n 30 "$again/build.log"; exit 1; }
+    differ=0
+    for deb in "$out"/*.deb; do
+        if cmp "$deb" "$again/${deb##*/}"; then
+            echo "identical: ${deb##*/} ($(sha256sum <"$deb" | cut -c1-16)...)"
+        else
+            differ=1
+            diffoscope "$deb" "$again/${deb##*/}" || true
+        fi
+    done
+    [ "$differ" = 0 ] || { echo "the two builds differ" >&2; exit 1; }
 fi

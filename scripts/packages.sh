@@ -11,7 +11,7 @@ TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
 # Building the Debian package and checking it (scripts/package.sh).
-PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest)
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest diffoscope-minimal)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
