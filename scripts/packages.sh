@@ -10,7 +10,8 @@ TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
-# Building the Debian package and checking it (scripts/package.sh).
+# Building the Debian packages and checking them (scripts/package.sh): what the build itself
+# needs comes from debian/control (apt-get build-dep); diffoscope shows where two builds differ.
 PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest diffoscope-minimal)
 
 as_root() {
