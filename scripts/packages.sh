@@ -13,8 +13,9 @@ TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
 # A file system of the tests' own that stops answering (FUSE), and a window manager for the
 # tests of the real program on X11.
 TEST_PACKAGES+=(libfuse3-dev fuse3 openbox wmctrl libxcb1-dev)
-# Building the Debian package and checking it (scripts/package.sh).
-PACKAGE_PACKAGES=(dpkg-dev file lintian)
+# Building the Debian packages and checking them (scripts/package.sh): what the build itself
+# needs comes from debian/control (apt-get build-dep); diffoscope shows where two builds differ.
+PACKAGE_PACKAGES=(dpkg-dev debhelper lintian autopkgtest diffoscope-minimal)
 
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
