@@ -2,6 +2,7 @@
 // stops answering: while its walk hangs in the kernel, the window answers the window
 // manager's ping, repaints what another window uncovered and ends at a close request; a click
 // made meanwhile takes effect once the walk is over.
+#include "tests/support/Polling.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/StuckFileSystem.h"
 
@@ -24,17 +25,7 @@ namespace brimline {
 namespace {
 
 using testkit::StuckFileSystem;
-
-template <typename Condition> bool waitFor(Condition condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(50);
-    }
-    return true;
-}
+using testkit::waitFor;
 
 // A connection of the test's own to the X server, to act as a window manager and a user do.
 class Display {
