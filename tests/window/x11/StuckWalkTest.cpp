@@ -147,6 +147,10 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        // Under LeakSanitizer: the program ends on its own here, and the message-bus library
+        // that Qt loads leaves memory behind that is not Brimline's.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"),
+                           QStringLiteral("suppressions=" BRIMLINE_LSAN_SUPPRESSIONS));
         m_program.setProcessEnvironment(environment);
         m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
         ASSERT_TRUE(m_program.waitForStarted(10'000));
