@@ -2,11 +2,13 @@
 // bar to Qt, whose maximize button is the one that used to end the program's connection.
 
 #include "tests/support/Polling.h"
+#include "tests/support/StuckFileSystem.h"
 #include "tests/wayland/WestonSession.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -50,8 +52,9 @@ protected:
         }
     }
 
-    // Starts Brimline in the session; `platform` empty leaves the choice to the program.
-    void startProgram(const QString& platform) {
+    // Starts Brimline in the session, in its own start folder or the given one; `platform`
+    // empty leaves the choice to the program.
+    void startProgram(const QString& platform, const QString& startFolder = {}) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         const QProcessEnvironment client = m_weston.clientEnvironment();
         for (const QString& name : client.keys()) {
@@ -67,7 +70,7 @@ protected:
         // The requests a native Wayland client sends and the events it gets, one a line.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
         m_program.setProcessEnvironment(environment);
-        m_program.setWorkingDirectory(m_startFolder.path());
+        m_program.setWorkingDirectory(startFolder.isEmpty() ? m_startFolder.path() : startFolder);
         // Into a file, which never fills up as a pipe the test does not read would.
         m_program.setProcessChannelMode(QProcess::MergedChannels);
         m_program.setStandardOutputFile(m_outputFolder.filePath(QStringLiteral("output")));
@@ -77,8 +80,8 @@ protected:
 
     // Starts Brimline as a native Wayland client; where its window's client area stands, once
     // it shows.
-    std::optional<QPoint> startNatively() {
-        startProgram(QStringLiteral("wayland"));
+    std::optional<QPoint> startNatively(const QString& startFolder = {}) {
+        startProgram(QStringLiteral("wayland"), startFolder);
         std::optional<QPoint> client;
         waitFor([&] { return (client = WestonSession::findBrimline(WestonSession::grab())); },
                 30000);
@@ -119,6 +122,29 @@ TEST_F(WaylandSessionTest, WithAnXDisplayAtHandTheProgramTakesTheX11Platform) {
 TEST_F(WaylandSessionTest, CloseInQtsOwnTitleBarEndsTheProgram) {
     const std::optional<QPoint> client = startNatively();
     ASSERT_TRUE(client) << "the window did not appear on weston: " << programOutput().toStdString();
+
+    ASSERT_TRUE(
+        WestonSession::click(titleBarButton(WestonSession::frameAround(*client, clientSize), 0)));
+    ASSERT_TRUE(m_program.waitForFinished(10000))
+        << "the program still ran 10 s after its window was closed";
+    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << programOutput().toStdString();
+    EXPECT_EQ(m_program.exitCode(), 0) << programOutput().toStdString();
+    EXPECT_FALSE(WestonSession::findBrimline(WestonSession::grab()));
+}
+
+// Started in a folder on a file system that stops answering, the first tick's walk hangs: the
+// window stays on the screen, and Qt's own close button still ends the program.
+TEST_F(WaylandSessionTest, WhileItsWalkHangsTheWindowStaysAndClosesOnRequest) {
+    testkit::StuckFileSystem stuck;
+    if (!stuck.unavailable().isEmpty()) {
+        GTEST_SKIP() << stuck.unavailable().toStdString();
+    }
+    const std::optional<QPoint> client = startNatively(stuck.share());
+    ASSERT_TRUE(client) << "the window did not appear on weston: " << programOutput().toStdString();
+    ASSERT_TRUE(stuck.waitUntilStuck(30000)) << "the walk did not reach the stuck folder";
+    QThread::msleep(2000);
+    EXPECT_EQ(WestonSession::findBrimline(WestonSession::grab()), client);
+    ASSERT_EQ(m_program.state(), QProcess::Running) << programOutput().toStdString();
 
     ASSERT_TRUE(
         WestonSession::click(titleBarButton(WestonSession::frameAround(*client, clientSize), 0)));
