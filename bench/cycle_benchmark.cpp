@@ -1,8 +1,10 @@
 // Google Benchmark of the walker inside the window-free core: one whole measuring cycle with
-// three monitored slots, the walk of the 200,000-file tree in process by one, two and eight
-// threads, the early stop on the sparse-file tree against its full walk, and the kernel's cost
-// of one stat, the floor under the walker's cost per file. The trees come from bench-trees, in
-// the folder named by BRIMLINE_BENCH_TREES.
+// three monitored slots, the cycle of the 200,000-file tree waiting on the calling thread and as
+// the window waits (the walk on a thread of its own, the caller asleep until it ends), the walk of
+// the 200,000-file tree in process by one, two and eight threads, the early stop on the sparse-file
+// tree against its full walk, and the kernel's cost of one stat, the floor under the walker's cost
+// per file. The trees come from bench-trees, in the folder named by BRIMLINE_BENCH_TREES.
+#include "core/BackgroundMeasurement.h"
 #include "core/CapacityTarget.h"
 #include "core/GaugeRenderer.h"
 #include "core/MeasuringCycle.h"
@@ -14,7 +16,9 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -54,6 +58,19 @@ private:
     bool m_failed = false;
 };
 
+// The window's way of waiting, without the window: each measurement on a thread of its own
+// while the asking thread sleeps until it has ended.
+class ThreadedWaitHost : public BenchHost {
+public:
+    using BenchHost::BenchHost;
+
+    std::optional<double> awaitMeasurement(const std::function<double()>& measure) override {
+        BackgroundMeasurement measurement(measure);
+        measurement.wait();
+        return measurement.result();
+    }
+};
+
 class BlankSurface : public GaugeSurface {
 public:
     void clear() override {}
@@ -66,8 +83,7 @@ public:
     [[nodiscard]] double outerHeight() const override { return 300; }
 };
 
-void measuringCycle(benchmark::State& state) {
-    BenchHost host({treePath("tree200k"), treePath("flat100k"), treePath("chain10k")});
+void runCycles(benchmark::State& state, BenchHost& host) {
     const CapacityTarget target{650'000'000, 1};
     BlankSurface bar;
     BlankSurface strip;
@@ -81,6 +97,21 @@ void measuringCycle(benchmark::State& state) {
     if (host.failed()) {
         state.SkipWithError("the cycle failed: are the trees made?");
     }
+}
+
+void measuringCycle(benchmark::State& state) {
+    BenchHost host({treePath("tree200k"), treePath("flat100k"), treePath("chain10k")});
+    runCycles(state, host);
+}
+
+void cycle200kPlainWait(benchmark::State& state) {
+    BenchHost host({treePath("tree200k"), "", ""});
+    runCycles(state, host);
+}
+
+void cycle200kWindowsWait(benchmark::State& state) {
+    ThreadedWaitHost host({treePath("tree200k"), "", ""});
+    runCycles(state, host);
 }
 
 void walk(benchmark::State& state, const char* tree, std::uint64_t stopAtBytes, int threads = 0) {
@@ -129,6 +160,8 @@ void statOneFile(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(measuringCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(cycle200kPlainWait)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(cycle200kWindowsWait)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(walk200k)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparseFullWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparseEarlyStop)->Unit(benchmark::kMillisecond)->UseRealTime();
