@@ -199,6 +199,32 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
     EXPECT_EQ(darkPixels(shot, row, mark - 3 * scale, mark + scale), 1);
 }
 
+// At four times its size the window does not fit on this screen at the layout's place: it
+// moves in just far enough to lie whole on the screen, here against its right and bottom edges.
+TEST_F(ScreenshotTest, AWindowTooLargeForItsPlaceMovesInJustFarEnoughToBeWhollyOnTheScreen) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("4"));
+    m_program.setProcessEnvironment(environment);
+    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+    QTemporaryDir startFolder;
+    m_program.setWorkingDirectory(startFolder.path());
+    m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
+    ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
+
+    std::optional<WindowPlace> place;
+    ASSERT_TRUE(
+        waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000))
+        << "the window did not appear";
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+    const QSize size(4 * twipsToPixels(5730, dpi), 4 * twipsToPixels(6810, dpi));
+    ASSERT_GT(4 * twipsToPixels(2790, dpi) + size.height(), screen.height())
+        << "the window fits at its place: this screen shows nothing";
+    EXPECT_EQ(place->geometry,
+              QRect(QPoint(screen.right() + 1 - size.width(), screen.bottom() + 1 - size.height()),
+                    size));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Screens, ScreenshotTest,
     ::testing::Values(Screen{"at1x", 1, {}, {}}, Screen{"scaleFactor2", 2, QStringLiteral("2"), {}},
