@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BrimlineVersion.h"
+
 #include <string_view>
 
 // Every text that Brimline shows, in UTF-8, in one place. The window converts them with
@@ -30,7 +32,7 @@ inline constexpr std::string_view foldersOnlyMessage = "フォルダ以外はＤ
 
 // Window captions.
 inline constexpr std::string_view applicationName = "brimline";
-inline constexpr std::string_view windowCaption = "Brimline v1.06";
+inline constexpr std::string_view windowCaption = "Brimline v" BRIMLINE_VERSION;
 inline constexpr std::string_view pauseCaption = "監視中止";
 inline constexpr std::string_view topmostCaption = "常に前面表示";
 inline constexpr std::string_view kilobyteModeCaption = "KB単位で使用(合計のみ表示)";
@@ -74,7 +76,7 @@ inline constexpr std::string_view commandLineSummary =
 inline constexpr std::string_view helpOptionText = "Print this usage and exit.";
 inline constexpr std::string_view versionOptionText = "Print the name and version and exit.";
 inline constexpr std::string_view unexpectedArgument = "unexpected argument";
-inline constexpr std::string_view versionLine = "Brimline 1.06";
+inline constexpr std::string_view versionLine = "Brimline " BRIMLINE_VERSION;
 
 // The about box: the copyright line, an empty line, the home page.
 inline constexpr std::string_view aboutCopyright = "© 2026 The Brimline authors";
