@@ -1,5 +1,7 @@
 #include "tests/support/StuckFileSystem.h"
 
+#include "tests/support/EndProcess.h"
+
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <algorithm>
@@ -48,11 +50,7 @@ StuckFileSystem::~StuckFileSystem() {
         return;
     }
     letGo();
-    m_process.terminate();
-    if (!m_process.waitForFinished(10'000)) {
-        m_process.kill();
-        m_process.waitForFinished(10'000);
-    }
+    endProcess(m_process, 10'000);
     // A file system whose process was killed leaves its mount behind, answering nothing.
     ::umount2(m_root.toLocal8Bit().constData(), MNT_DETACH);
 }

@@ -1,17 +1,8 @@
+#include "tests/support/QtTests.h"
 #include "tests/volumes/ScratchVolume.h"
 
-#include <QApplication>
-#include <gtest/gtest.h>
-
-// The mount namespace is made before anything else, while the process has one thread; listing
-// the tests needs no display, running them creates the application once.
+// The mount namespace is made before anything else, while the process has one thread.
 int main(int argc, char** argv) {
-    testing::InitGoogleTest(&argc, argv);
-    if (GTEST_FLAG_GET(list_tests)) {
-        return RUN_ALL_TESTS();
-    }
-    brimline::testkit::enterPrivateMountNamespace();
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("brimline"));
-    return RUN_ALL_TESTS();
+    return brimline::testkit::runQtTests(argc, argv,
+                                         [] { brimline::testkit::enterPrivateMountNamespace(); });
 }

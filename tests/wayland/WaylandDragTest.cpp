@@ -3,8 +3,8 @@
 
 #include "tests/support/Polling.h"
 #include "tests/wayland/WestonSession.h"
-#include "tests/window/dragout/HelperProcess.h"
-#include "tests/window/dragout/PointerDriver.h"
+#include "tests/support/HelperProcess.h"
+#include "tests/support/PointerDriver.h"
 
 #include <QDir>
 #include <QUrl>
@@ -13,6 +13,8 @@
 namespace brimline {
 namespace {
 
+using testkit::HelperProcess;
+using testkit::PointerDriver;
 using testkit::waitFor;
 
 constexpr QSize brimlineClientSize(382, 454);

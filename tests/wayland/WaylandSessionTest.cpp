@@ -1,6 +1,7 @@
 // The real program in a Wayland session (weston, see WestonSession). Weston leaves the title
 // bar to Qt, whose maximize button is the one that used to end the program's connection.
 
+#include "tests/support/EndProcess.h"
 #include "tests/support/Polling.h"
 #include "tests/support/StuckFileSystem.h"
 #include "tests/wayland/WestonSession.h"
@@ -42,15 +43,7 @@ QPoint titleBarButton(const QRect& frame, int fromRight) {
 
 class WaylandSessionTest : public WestonTest {
 protected:
-    void TearDown() override {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) {
-                m_program.kill();
-                m_program.waitForFinished(5000);
-            }
-        }
-    }
+    void TearDown() override { testkit::endProcess(m_program); }
 
     // Starts Brimline in the session, in its own start folder or the given one; `platform`
     // empty leaves the choice to the program.

@@ -1,7 +1,7 @@
 #include "tests/wayland/WestonSession.h"
 
 #include "tests/support/Polling.h"
-#include "tests/window/dragout/HelperColour.h"
+#include "tests/support/HelperColour.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -26,13 +26,7 @@ WestonSession::WestonSession() {
 }
 
 WestonSession::~WestonSession() {
-    if (m_weston.state() != QProcess::NotRunning) {
-        m_weston.terminate();
-        if (!m_weston.waitForFinished(5000)) {
-            m_weston.kill();
-            m_weston.waitForFinished(5000);
-        }
-    }
+    testkit::endProcess(m_weston);
 }
 
 QString WestonSession::missingPart() {

@@ -1,6 +1,6 @@
 #include "tests/window/dragout/ProbeChannel.h"
 
-#include "tests/window/dragout/HelperColour.h"
+#include "tests/support/HelperColour.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

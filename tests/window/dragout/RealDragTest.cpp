@@ -1,5 +1,5 @@
-#include "tests/window/dragout/HelperProcess.h"
-#include "tests/window/dragout/PointerDriver.h"
+#include "tests/support/HelperProcess.h"
+#include "tests/support/PointerDriver.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,6 +16,9 @@ void PrintTo(const QString& text, std::ostream* out) {
 
 namespace brimline {
 namespace {
+
+using testkit::HelperProcess;
+using testkit::PointerDriver;
 
 // Where the helpers put their windows on the X server, apart from each other.
 const QString sourcePlace = QStringLiteral("40,40");

@@ -1,3 +1,6 @@
+#include "tests/support/EndProcess.h"
+#include "tests/support/Polling.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,8 @@
 #include <optional>
 
 namespace {
+
+using brimline::testkit::waitFor;
 
 // Where and how large the program's window stands, as the X server tells it.
 struct WindowPlace {
@@ -40,18 +45,6 @@ std::optional<WindowPlace> findWindow(const QString& title) {
                            number(QStringLiteral("Width:\\s+(\\d+)")).toInt(),
                            number(QStringLiteral("Height:\\s+(\\d+)")).toInt());
     return place;
-}
-
-// Waits for a condition, polling, for at most the given time.
-template <typename Condition> bool waitFor(Condition condition, int milliseconds) {
-    const QDeadlineTimer deadline(milliseconds);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;
 }
 
 bool hasInk(const QImage& image, const QRect& area) {
@@ -117,15 +110,7 @@ private:
 
 class ScreenshotTest : public ::testing::TestWithParam<Screen> {
 protected:
-    void TearDown() override {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) {
-                m_program.kill();
-                m_program.waitForFinished(5000);
-            }
-        }
-    }
+    void TearDown() override { brimline::testkit::endProcess(m_program); }
 
     int m_argc = 1;
     char m_name[20] = "brimline_x11_tests";

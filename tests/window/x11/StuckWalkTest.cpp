@@ -2,6 +2,7 @@
 // stops answering: while its walk hangs in the kernel, the window answers the window
 // manager's ping, repaints what another window uncovered and ends at a close request; a click
 // made meanwhile takes effect once the walk is over.
+#include "tests/support/EndProcess.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/StuckFileSystem.h"
@@ -163,13 +164,7 @@ protected:
     void TearDown() override {
         m_stuck.letGo();
         for (QProcess* process : {&m_program, &m_windowManager}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(10'000)) {
-                    process->kill();
-                    process->waitForFinished(10'000);
-                }
-            }
+            testkit::endProcess(*process, 10'000);
         }
     }
 

@@ -1,8 +1,8 @@
-#include "tests/window/dragout/HelperProcess.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QDeadlineTimer>
 
-namespace brimline {
+namespace brimline::testkit {
 
 namespace {
 
@@ -111,4 +111,4 @@ void HelperProcess::readLines() {
     }
 }
 
-} // namespace brimline
+} // namespace brimline::testkit

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 
-namespace brimline {
+namespace brimline::testkit {
 
 // A helper program of the drag tests, run on the test's X server. It reads what the helper
 // says line by line, waits for what the test expects with a bound on every wait, and ends
@@ -49,4 +49,4 @@ private:
     QStringList m_lines;
 };
 
-} // namespace brimline
+} // namespace brimline::testkit

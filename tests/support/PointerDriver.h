@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
-namespace brimline {
+namespace brimline::testkit {
 
 class HelperProcess;
 
@@ -23,4 +23,4 @@ private:
     static bool moveTo(QPoint point);
 };
 
-} // namespace brimline
+} // namespace brimline::testkit

@@ -1,10 +1,10 @@
-#include "tests/window/dragout/PointerDriver.h"
+#include "tests/support/PointerDriver.h"
 
-#include "tests/window/dragout/HelperProcess.h"
+#include "tests/support/HelperProcess.h"
 
 #include <QProcess>
 
-namespace brimline {
+namespace brimline::testkit {
 
 namespace {
 
@@ -76,4 +76,4 @@ bool PointerDriver::moveTo(QPoint point) {
         {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
 }
 
-} // namespace brimline
+} // namespace brimline::testkit
