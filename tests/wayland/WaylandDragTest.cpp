@@ -1,10 +1,10 @@
 // Drags between native Wayland clients of weston: Brimline's drag handle to a drop target in
 // another program, and a file manager's folder onto Brimline's folder label.
 
-#include "tests/support/Polling.h"
-#include "tests/wayland/WestonSession.h"
 #include "tests/support/HelperProcess.h"
 #include "tests/support/PointerDriver.h"
+#include "tests/support/Polling.h"
+#include "tests/wayland/WestonSession.h"
 
 #include <QDir>
 #include <QUrl>

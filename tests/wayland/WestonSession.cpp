@@ -1,7 +1,8 @@
 #include "tests/wayland/WestonSession.h"
 
-#include "tests/support/Polling.h"
+#include "tests/support/EndProcess.h"
 #include "tests/support/HelperColour.h"
+#include "tests/support/Polling.h"
 
 #include <QFile>
 #include <QGuiApplication>
