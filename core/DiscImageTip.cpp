@@ -3,13 +3,21 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 
+#include <algorithm>
+#include <array>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brimline {
 
 namespace {
 
 constexpr std::uint64_t sectorBytes = 2048;
+// The longest path a line of findings shows whole, in characters.
+constexpr std::size_t examplePathCharacters = 40;
+// The longest extension kept whole when a name is shortened.
+constexpr std::size_t keptExtension = 8;
 
 std::string grouped(std::uint64_t value) {
     return GroupedNumber(static_cast<std::int64_t>(value));
@@ -34,21 +42,140 @@ std::string fitsAndAssumption(bool fits74, bool fits80) {
     return lines;
 }
 
-} // namespace
+constexpr std::array<std::pair<image::FindingKind, std::string_view>, 5> findingLabels{{
+    {image::FindingKind::merged, texts::mergedFolders},
+    {image::FindingKind::jolietShortened, texts::jolietShortenedNames},
+    {image::FindingKind::jolietRenamed, texts::jolietRenamedNames},
+    {image::FindingKind::jolietLeftOut, texts::jolietLeftOutPaths},
+    {image::FindingKind::notUtf8, texts::notUtf8Names},
+}};
 
-std::string discImageTip(std::uint64_t sectors, std::int32_t unitDivisor) {
-    const bool kilobytes = unitDivisor != 1;
-    const std::uint64_t size = sectors * sectorBytes / (kilobytes ? 1024 : 1);
-    std::string tip(texts::imageEstimateLead);
-    tip += grouped(size);
-    tip += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
-    tip += sectorCount(sectors);
-    return tip + fitsAndAssumption(sectors <= cd74Sectors, sectors <= cd80Sectors);
+std::string example(std::string_view path) {
+    return std::string(texts::findingExampleOpen) + shortenedPath(path, examplePathCharacters) +
+           std::string(texts::findingExampleClose);
 }
 
-std::string tooLargeFileTip() {
-    return std::string(texts::imageEstimateLead) + std::string(texts::imageTooLargeFile) +
-           fitsAndAssumption(false, false);
+std::string findingLines(const image::Findings& findings) {
+    std::string lines;
+    for (const auto& [kind, label] : findingLabels) {
+        const image::Finding& finding = findings[kind];
+        if (finding.count == 0) {
+            continue;
+        }
+        lines += '\n';
+        lines += label;
+        lines += texts::discFitSeparator;
+        lines += grouped(finding.count);
+        lines += texts::findingCountSuffix;
+        lines += example(finding.firstPath);
+    }
+    return lines;
+}
+
+// The characters of a text, each as its UTF-8 bytes; a byte that is not part of a valid
+// character becomes U+FFFD.
+std::vector<std::string> characters(std::string_view text) {
+    std::vector<std::string> out;
+    const auto byte = [&](std::size_t at) {
+        return static_cast<unsigned char>(text[at]);
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const unsigned char lead = byte(at);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        for (std::size_t i = 1; length != 0 && i < length; ++i) {
+            const bool continues = at + i < text.size() && (byte(at + i) & 0xC0U) == 0x80U;
+            const bool shortest =
+                i != 1 ||
+                ((lead != 0xE0 || byte(at + 1) >= 0xA0) && (lead != 0xED || byte(at + 1) <= 0x9F) &&
+                 (lead != 0xF0 || byte(at + 1) >= 0x90) && (lead != 0xF4 || byte(at + 1) <= 0x8F));
+            length = continues && shortest ? length : 0;
+        }
+        if (length == 0) {
+            out.emplace_back("\xEF\xBF\xBD");
+            ++at;
+        } else {
+            out.emplace_back(text.substr(at, length));
+            at += length;
+        }
+    }
+    return out;
+}
+
+using Characters = std::vector<std::string>;
+
+std::string joined(Characters::const_iterator from, Characters::const_iterator to) {
+    std::string out;
+    for (; from != to; ++from) {
+        out += *from;
+    }
+    return out;
+}
+
+// A name cut to `most` characters in the middle: its start, the ellipsis, its extension (or its
+// last characters when the extension is long).
+std::string shortenedName(const Characters& name, std::size_t most) {
+    if (name.size() <= most) {
+        return joined(name.begin(), name.end());
+    }
+    const auto dot = std::find(name.rbegin(), name.rend(), ".");
+    std::size_t tail = dot == name.rend() ? 0 : static_cast<std::size_t>(dot - name.rbegin()) + 1;
+    if (tail == 0 || tail > std::min(keptExtension, most / 2)) {
+        tail = most / 3;
+    }
+    const std::size_t head = most - 1 - tail;
+    return joined(name.begin(), name.begin() + static_cast<long>(head)) +
+           std::string(texts::pathEllipsis) +
+           joined(name.end() - static_cast<long>(tail), name.end());
+}
+
+} // namespace
+
+std::string shortenedPath(std::string_view path, std::size_t most) {
+    const Characters all = characters(path);
+    if (all.size() <= most) {
+        return joined(all.begin(), all.end());
+    }
+    const auto lastSlash = std::find(all.rbegin(), all.rend(), "/");
+    const auto nameBegin = lastSlash == all.rend() ? all.begin() : lastSlash.base();
+    const Characters name(nameBegin, all.end());
+    // The first folder, when the path has one above its last name.
+    const auto firstEnd = std::find(all.begin() + 1, all.end(), "/");
+    std::string lead;
+    if (firstEnd < nameBegin - 1) {
+        lead = joined(all.begin(), firstEnd) + "/" + std::string(texts::pathEllipsis) + "/";
+    } else {
+        lead = joined(all.begin(), nameBegin);
+    }
+    const std::size_t leadCharacters = characters(lead).size();
+    if (leadCharacters + std::min<std::size_t>(name.size(), keptExtension + 2) > most) {
+        lead = "/" + std::string(texts::pathEllipsis) + "/";
+    }
+    const std::size_t room = most - std::min(most, characters(lead).size());
+    return lead + shortenedName(name, std::max<std::size_t>(room, keptExtension + 2));
+}
+
+std::string discImageTip(const image::DiscImage& image, std::int32_t unitDivisor) {
+    std::string tip(texts::imageEstimateLead);
+    if (image.tooLargeFile || !image.writerStops.empty()) {
+        if (image.tooLargeFile) {
+            tip += texts::imageTooLargeFile;
+        } else {
+            tip += texts::imageNameClash;
+            tip += example(image.writerStops);
+        }
+        return tip + fitsAndAssumption(false, false) + findingLines(image.findings);
+    }
+    const bool kilobytes = unitDivisor != 1;
+    const std::uint64_t size = image.sectors * sectorBytes / (kilobytes ? 1024 : 1);
+    tip += grouped(size);
+    tip += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
+    tip += sectorCount(image.sectors);
+    return tip + fitsAndAssumption(image.sectors <= cd74Sectors, image.sectors <= cd80Sectors) +
+           findingLines(image.findings);
 }
 
 } // namespace brimline

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/image/DiscImage.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace brimline {
 
@@ -11,11 +15,14 @@ inline constexpr std::uint64_t cd80Sectors = 360'000;
 
 // The tool tip of the verdict line and the bar: the size of the disc image, in the window's unit
 // (bytes, or kilobytes when unitDivisor is 1024) and in sectors, whether it fits each common
-// CD-R, and how the disc is assumed to be written.
-[[nodiscard]] std::string discImageTip(std::uint64_t sectors, std::int32_t unitDivisor);
+// CD-R, and how the disc is assumed to be written; then one line for each kind of change the
+// writer makes without asking, with how often and where first. A file of 4 GiB or more, or a
+// file where a folder of its name is, takes the size's place: the writer writes no image.
+[[nodiscard]] std::string discImageTip(const image::DiscImage& image, std::int32_t unitDivisor);
 
-// The same tip when a measured folder holds a file of 4 GiB or more: no image can be written
-// with it, and no CD-R holds it.
-[[nodiscard]] std::string tooLargeFileTip();
+// A path on the disc as a line of the tip shows it: whole when it has at most `most`
+// characters, else shortened in the middle, keeping its first folder and the start and the
+// extension of its last name. Bytes that are not UTF-8 read as U+FFFD.
+[[nodiscard]] std::string shortenedPath(std::string_view path, std::size_t most);
 
 } // namespace brimline

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/DiscImage.h"
+
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -23,11 +25,10 @@ public:
     [[nodiscard]] virtual double sizeOfFolder(const std::string& folder,
                                               std::uint64_t stopAtBytes = noStop) = 0;
 
-    // The disc image, in sectors of 2048 bytes, that the folders measured so far make as the
-    // top-level folders of one disc. Nothing when the provider does not lay one out.
-    [[nodiscard]] virtual std::optional<std::uint64_t> discImageSectors() { return std::nullopt; }
-    // Whether those folders hold a file of 4 GiB or more, which makes the image unwritable.
-    [[nodiscard]] virtual bool discImageHoldsTooLargeFile() { return false; }
+    // The disc image that the folders measured so far make as the top-level folders of one
+    // disc: its size in sectors of 2048 bytes, whether a file of 4 GiB or more makes it
+    // unwritable, and what the writer changes. Nothing when the provider does not lay one out.
+    [[nodiscard]] virtual std::optional<image::DiscImage> discImage() { return std::nullopt; }
 };
 
 using FolderSizeProviderFactory = std::function<std::unique_ptr<FolderSizeProvider>()>;

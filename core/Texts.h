@@ -62,8 +62,25 @@ inline constexpr std::string_view doesNotFitOnDisc = "入りません";
 // disc's file system cannot hold.
 inline constexpr std::string_view imageTooLargeFile =
     "4GB以上のファイルがあるため、この形式では書けません";
+// Follows the lead in place of the image's size when a watched folder holds a file where an
+// earlier one of the same name holds a folder: the writer stops there. The path follows.
+inline constexpr std::string_view imageNameClash =
+    "同じ名前のフォルダとファイルが重なるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
+// One line each, after the assumption, for what the writer changes on the disc without asking:
+// the label, the count and the first path where it happens ("（例: /写真/…/名前.jpg）").
+inline constexpr std::string_view mergedFolders = "同じ名前で1つのフォルダにまとめられるもの";
+inline constexpr std::string_view jolietShortenedNames = "Windowsで見える名前が短くなるもの";
+inline constexpr std::string_view jolietRenamedNames =
+    "Windowsで見える名前が重なり、番号が付くもの";
+inline constexpr std::string_view jolietLeftOutPaths = "パスが長すぎてWindowsでは見えなくなるもの";
+inline constexpr std::string_view notUtf8Names = "UTF-8でない名前（別の文字で書かれます）";
+inline constexpr std::string_view findingCountSuffix = "件";
+inline constexpr std::string_view findingExampleOpen = "（例: ";
+inline constexpr std::string_view findingExampleClose = "）";
+// Stands for the part of a long path left out of the example.
+inline constexpr std::string_view pathEllipsis = "…";
 
 // Said on the terminal when Brimline is started where no window can be shown.
 inline constexpr std::string_view noDisplayMessage =

@@ -12,12 +12,8 @@ WalkerSizeProvider::WalkerSizeProvider(FolderWalker walker) : m_walker(walker) {
     m_walker.layOutDiscImage();
 }
 
-std::optional<std::uint64_t> WalkerSizeProvider::discImageSectors() {
-    return m_walker.discImageSectors();
-}
-
-bool WalkerSizeProvider::discImageHoldsTooLargeFile() {
-    return m_walker.discImageHoldsTooLargeFile();
+std::optional<image::DiscImage> WalkerSizeProvider::discImage() {
+    return m_walker.discImage();
 }
 
 double WalkerSizeProvider::sizeOfFolder(const std::string& folder, std::uint64_t stopAtBytes) {

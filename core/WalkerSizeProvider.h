@@ -13,8 +13,7 @@ public:
 
     [[nodiscard]] double sizeOfFolder(const std::string& folder,
                                       std::uint64_t stopAtBytes = noStop) override;
-    [[nodiscard]] std::optional<std::uint64_t> discImageSectors() override;
-    [[nodiscard]] bool discImageHoldsTooLargeFile() override;
+    [[nodiscard]] std::optional<image::DiscImage> discImage() override;
 
 private:
     FolderWalker m_walker;

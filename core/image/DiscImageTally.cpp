@@ -1,6 +1,7 @@
 #include "core/image/DiscImageTally.h"
 
 #include <algorithm>
+#include <string>
 
 namespace brimline::image {
 
@@ -32,14 +33,42 @@ void DiscImageTally::addFileData(std::uint64_t bytes) {
     m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
 }
 
+void DiscImageTally::addFindings(std::string_view path, const NameFindings& names) {
+    if (!names.any()) {
+        return;
+    }
+    std::string entryPath;
+    for (const FindingKind kind : findingKinds) {
+        if (names.count(kind) != 0) {
+            entryPath.assign(path == "/" ? std::string_view() : path);
+            entryPath += '/';
+            entryPath += names.first(kind);
+            m_findings.add(kind, names.count(kind), entryPath);
+        }
+    }
+}
+
+void DiscImageTally::addFinding(FindingKind kind, std::uint64_t count, std::string_view path) {
+    m_findings.add(kind, count, path);
+}
+
 void DiscImageTally::add(const DiscImageTally& other) {
-    addFolder(other.m_folders);
+    addFolders(other);
     m_dataSectors += other.m_dataSectors;
     m_tooLargeFile = m_tooLargeFile || other.m_tooLargeFile;
 }
 
 void DiscImageTally::addFolders(const DiscImageTally& other) {
     addFolder(other.m_folders);
+    m_findings.add(other.m_findings);
+}
+
+DiscImage DiscImageTally::image() const {
+    DiscImage image;
+    image.sectors = sectors();
+    image.tooLargeFile = m_tooLargeFile;
+    image.findings = m_findings;
+    return image;
 }
 
 std::uint64_t DiscImageTally::sectors() const {

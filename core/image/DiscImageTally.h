@@ -1,32 +1,42 @@
 #pragma once
 
+#include "core/image/DiscImage.h"
 #include "core/image/ImageFolder.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace brimline::image {
 
 // Adds up the parts of a disc image as the folders of a walk are laid out, and tells the image's
 // size in sectors: the system area and volume descriptors, both directory trees with their path
-// tables, the file data, and the padding written after the data.
+// tables, the file data, and the padding written after the data. Gathers beside them what the
+// writer changes in the names of those folders.
 class DiscImageTally {
 public:
     void addFolder(const FolderSectors& folder);
     // The data of one file; a file met again through another hard link is added only once.
     void addFileData(std::uint64_t bytes);
+    // The changes to the names of the folder at `path` on the disc, as its layout found them.
+    void addFindings(std::string_view path, const NameFindings& names);
+    void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
-    // The folders of another tally, without its data.
+    // The folders of another tally and the changes to their names, without its data.
     void addFolders(const DiscImageTally& other);
 
     [[nodiscard]] std::uint64_t sectors() const;
     // Whether a file of 4 GiB or more was added: a directory record of ISO 9660 tells a file's
     // size in 32 bits, so the writer refuses such a file and writes no image at all.
     [[nodiscard]] bool holdsTooLargeFile() const { return m_tooLargeFile; }
+    [[nodiscard]] const Findings& findings() const { return m_findings; }
+    // All of it as one value.
+    [[nodiscard]] DiscImage image() const;
 
 private:
     FolderSectors m_folders;
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;
+    Findings m_findings;
 };
 
 } // namespace brimline::image

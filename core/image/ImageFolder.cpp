@@ -246,6 +246,14 @@ bool makeUnique(std::vector<Child>& children, Split split) {
 
 } // namespace
 
+void NameFindings::note(FindingKind kind, std::string_view name) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (m_counts[index]++ == 0 || name < m_first[index]) {
+        m_first[index] = name;
+    }
+    m_any = true;
+}
+
 FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLength) {
     const auto path = static_cast<std::uint32_t>(parent.jolietPath + 1 + 2 * jolietLength);
     return {path, parent.inJoliet && path <= jolietPathLimit};
@@ -256,9 +264,13 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
     m_iso.clear();
     m_joliet.clear();
     m_jolietNames.clear();
+    m_findings.clear();
     subfolders.clear();
     for (const Entry& entry : entries) {
         m_reader.read(entry.name);
+        if (!m_reader.validUtf8()) {
+            m_findings.note(FindingKind::notUtf8, entry.name);
+        }
         const bool folder = isFolder(entry);
         m_iso.push_back({m_reader.isoName(folder), &entry});
         if (!folder && entry.kind != EntryKind::file) {
@@ -277,8 +289,12 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
         if (child.inJoliet) {
             m_joliet.push_back(
                 {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), &entry});
+            if (length < m_reader.characterCount()) {
+                m_findings.note(FindingKind::jolietShortened, entry.name);
+            }
         } else {
             m_jolietNames.resize(at);
+            m_findings.note(FindingKind::jolietLeftOut, entry.name);
         }
     }
     FolderSectors sectors;
@@ -354,6 +370,7 @@ void ImageFolder::renameJoliet() {
     makeUnique<Renamed<std::u16string>, std::u16string>(renamed, split);
     for (std::size_t i = 0; i < renamed.size(); ++i) {
         if (renamed[i].name != jolietName(m_joliet[i])) {
+            m_findings.note(FindingKind::jolietRenamed, m_joliet[i].entry->name);
             m_joliet[i].at = static_cast<std::uint32_t>(m_jolietNames.size());
             m_joliet[i].size = static_cast<std::uint32_t>(renamed[i].name.size());
             m_jolietNames += renamed[i].name;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/image/DiscImage.h"
 #include "core/image/ImageNames.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -40,6 +42,27 @@ struct FolderSectors {
     std::uint64_t jolietPathTableBytes = 0;
 };
 
+// The entries of one folder whose names the writer changes, kind by kind: how many, and the
+// first of them in the order of their names' bytes.
+class NameFindings {
+public:
+    void clear() { *this = {}; }
+    void note(FindingKind kind, std::string_view name);
+
+    [[nodiscard]] bool any() const { return m_any; }
+    [[nodiscard]] std::uint64_t count(FindingKind kind) const {
+        return m_counts[static_cast<std::size_t>(kind)];
+    }
+    [[nodiscard]] std::string_view first(FindingKind kind) const {
+        return m_first[static_cast<std::size_t>(kind)];
+    }
+
+private:
+    std::array<std::uint64_t, findingKinds.size()> m_counts{};
+    std::array<std::string_view, findingKinds.size()> m_first{};
+    bool m_any = false;
+};
+
 // Lays out the directory of one folder as an ISO 9660 level 1 writer with Rock Ridge and Joliet
 // does: names made unique among siblings, records sorted by name, no record crossing a sector.
 // Keeps its buffers between folders, so one instance serves a whole walk on one thread.
@@ -49,6 +72,10 @@ public:
     // of `entries`. The root of the disc is laid out with isRoot set.
     FolderSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
+
+    // The names of the folder last laid out that the writer changes: cut short, renamed or left
+    // out in the Joliet tree, or not UTF-8. Views into the entries given to layOut.
+    [[nodiscard]] const NameFindings& findings() const { return m_findings; }
 
     // The place of a subfolder whose Joliet name has `jolietLength` characters.
     [[nodiscard]] static FolderPlace subfolderPlace(FolderPlace parent, std::size_t jolietLength);
@@ -75,6 +102,7 @@ private:
     }
 
     NameReader m_reader;
+    NameFindings m_findings;
     std::vector<IsoChild> m_iso;
     std::vector<JolietChild> m_joliet;
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other

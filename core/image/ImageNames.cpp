@@ -17,8 +17,9 @@ constexpr std::size_t jolietLength = 64;
 
 } // namespace
 
-void decodeName(std::string_view name, std::u32string& out) {
+bool decodeName(std::string_view name, std::u32string& out) {
     out.clear();
+    bool allValid = true;
     const auto byte = [&](std::size_t at) {
         return static_cast<unsigned char>(name[at]);
     };
@@ -59,8 +60,10 @@ void decodeName(std::string_view name, std::u32string& out) {
         } else {
             out.push_back(unknown);
             ++at;
+            allValid = false;
         }
     }
+    return allValid;
 }
 
 namespace {
@@ -243,8 +246,9 @@ void NameReader::read(std::string_view name) {
         m_lastDot = byte == '.' ? at : m_lastDot;
     }
     m_ascii = (any & (everyByte * 0x80U)) == 0;
+    m_validUtf8 = true;
     if (!m_ascii) {
-        decodeName(name, m_characters);
+        m_validUtf8 = decodeName(name, m_characters);
         m_lastDot = m_characters.rfind(U'.');
     }
 }

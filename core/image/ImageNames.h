@@ -13,8 +13,9 @@
 namespace brimline::image {
 
 // The characters of a name: each valid UTF-8 sequence one character, each other byte one
-// unknown character. Fills `out`, whose storage a caller may keep from name to name.
-void decodeName(std::string_view name, std::u32string& out);
+// unknown character. Fills `out`, whose storage a caller may keep from name to name, and tells
+// whether every byte was part of a valid character.
+bool decodeName(std::string_view name, std::u32string& out);
 
 // An ISO 9660 level 1 name: at most eight characters, a dot and three. Held in two words, so
 // that names sort and compare as integers do: the characters are never zero, and the zeros
@@ -46,12 +47,18 @@ public:
     void read(std::string_view name);
 
     [[nodiscard]] IsoName isoName(bool folder) const;
+    // How many characters the name has, and whether it is valid UTF-8.
+    [[nodiscard]] std::size_t characterCount() const {
+        return m_ascii ? m_bytes.size() : m_characters.size();
+    }
+    [[nodiscard]] bool validUtf8() const { return m_validUtf8; }
     // Appends the Joliet name to `out` and returns its length in UCS-2 characters.
     std::size_t appendJolietName(bool folder, std::u16string& out) const;
 
 private:
     std::string_view m_bytes;
     bool m_ascii = true;
+    bool m_validUtf8 = true;
     std::size_t m_lastDot = std::string_view::npos; // among the characters
     std::u32string m_characters;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <utility>
 
@@ -23,9 +24,40 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
     m_measuring.add(tally);
 }
 
-void DiscImageEstimate::addTopFolder(std::string name, std::vector<walk::FolderIdentity> lineage) {
+void DiscImageEstimate::addTopFolder(std::string name, const std::string& folder,
+                                     std::vector<walk::FolderIdentity> lineage) {
     const std::lock_guard lock(m_mutex);
-    m_topFolders.push_back({std::move(name), std::move(lineage), std::exchange(m_measuring, {})});
+    m_topFolders.push_back({name, folder, std::move(lineage), std::exchange(m_measuring, {})});
+    if (sharesItsName(m_topFolders.size() - 1)) {
+        joinSharedName(name);
+    }
+}
+
+// Whether a top-level folder has its name in common with a different one.
+bool DiscImageEstimate::sharesItsName(std::size_t index) const {
+    const TopFolder& top = m_topFolders[index];
+    return std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& other) {
+        return other.name == top.name && other.lineage[0] != top.lineage[0];
+    });
+}
+
+// Joins, in the order they were measured, the folders of the name not joined yet; a folder
+// measured again under its name adds nothing.
+void DiscImageEstimate::joinSharedName(const std::string& name) {
+    auto merged = m_merged.try_emplace(name, name).first;
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        TopFolder& top = m_topFolders[index];
+        if (top.name != name || top.joined || repeatsAnEarlier(index)) {
+            continue;
+        }
+        try {
+            merged->second.join(top.folder);
+        } catch (const std::exception&) {
+            m_valid = false; // moved or removed since it was measured: the next cycle tells
+            return;
+        }
+        top.joined = true;
+    }
 }
 
 void DiscImageEstimate::invalidate() {
@@ -59,19 +91,63 @@ bool DiscImageEstimate::dataIsElsewhere(std::size_t index) const {
     return false;
 }
 
-std::optional<std::uint64_t> DiscImageEstimate::sectors() const {
+// Each measured folder that shares its name with a different one: the writer makes them one
+// folder at the top of the disc.
+void DiscImageEstimate::addSharedNames(image::DiscImageTally& tally) const {
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        if (sharesItsName(index) && !repeatsAnEarlier(index)) {
+            tally.addFinding(image::FindingKind::merged, 1, '/' + m_topFolders[index].name);
+        }
+    }
+}
+
+// Whether a top-level folder lies inside another one of another name, which stores its data.
+bool DiscImageEstimate::inAnotherFolder(std::size_t index) const {
+    const TopFolder& top = m_topFolders[index];
+    return std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& other) {
+        return other.name != top.name && std::find(top.lineage.begin() + 1, top.lineage.end(),
+                                                   other.lineage[0]) != top.lineage.end();
+    });
+}
+
+// The joined folder of a shared name, and where the writer would stop in it.
+void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally& tally,
+                                  std::string& stopPath) const {
+    const MergedTopFolder& merged = m_merged.at(name);
+    std::vector<bool> dataElsewhere;
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        if (m_topFolders[index].joined && m_topFolders[index].name == name) {
+            dataElsewhere.push_back(inAnotherFolder(index));
+        }
+    }
+    tally.add(merged.layOut(topPlace(name), dataElsewhere));
+    if (!merged.stopPath().empty() &&
+        (stopPath.empty() || image::comesFirstOnDisc(merged.stopPath(), stopPath))) {
+        stopPath = merged.stopPath();
+    }
+}
+
+std::optional<image::DiscImage> DiscImageEstimate::image() const {
     const std::lock_guard lock(m_mutex);
     if (!m_valid) {
         return std::nullopt;
     }
     image::DiscImageTally tally = m_linkedData;
     std::vector<image::Entry> entries;
+    std::string stopPath;
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
         const TopFolder& top = m_topFolders[index];
-        if (repeatsAnEarlier(index)) {
-            continue;
+        const bool nameSeen =
+            std::any_of(m_topFolders.begin(), m_topFolders.begin() + static_cast<long>(index),
+                        [&](const TopFolder& earlier) { return earlier.name == top.name; });
+        if (nameSeen) {
+            continue; // the same folder again, or one joined into the first of its name
         }
         entries.push_back({top.name, image::EntryKind::folder, {}});
+        if (m_merged.contains(top.name)) {
+            addMerged(top.name, tally, stopPath);
+            continue;
+        }
         if (dataIsElsewhere(index)) {
             tally.addFolders(top.tally);
         } else {
@@ -79,15 +155,13 @@ std::optional<std::uint64_t> DiscImageEstimate::sectors() const {
         }
     }
     std::vector<image::FolderPlace> places;
-    tally.addFolder(image::ImageFolder().layOut(entries, {}, true, places));
-    return tally.sectors();
-}
-
-bool DiscImageEstimate::holdsTooLargeFile() const {
-    const std::lock_guard lock(m_mutex);
-    return m_linkedData.holdsTooLargeFile() ||
-           std::any_of(m_topFolders.begin(), m_topFolders.end(),
-                       [](const TopFolder& top) { return top.tally.holdsTooLargeFile(); });
+    image::ImageFolder root;
+    tally.addFolder(root.layOut(entries, {}, true, places));
+    tally.addFindings("/", root.findings());
+    addSharedNames(tally);
+    image::DiscImage image = tally.image();
+    image.writerStops = stopPath;
+    return image;
 }
 
 std::string DiscImageEstimate::topName(const std::string& folder) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/image/DiscImageTally.h"
+#include "core/walk/MergedTopFolder.h"
 #include "core/walk/WalkCalls.h"
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -18,25 +20,26 @@ namespace brimline {
 // measured folder a top-level folder of one disc, named by its last path component. The workers
 // of a walk add what they laid out; the writer stores the data of each file once, so files met
 // through several hard links add their data once, also across measured folders, and a measured
-// folder inside another one adds its folders but not its data. The same folder measured twice
-// under the same name is one folder on the disc: the writer merges the second into the first.
+// folder inside another one adds its folders but not its data. Folders measured under one name
+// are one folder on the disc: the writer joins each into the ones before it (MergedTopFolder).
 class DiscImageEstimate {
 public:
     // A file met through one of several hard links: its data counts the first time only.
     void addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes);
     // What a worker laid out of the folder being measured.
     void add(const image::DiscImageTally& tally);
-    // The folder just measured becomes a top-level folder: its name on the disc and where it
-    // stands on this machine, its own identity first, then its parent's and so on upwards.
-    void addTopFolder(std::string name, std::vector<walk::FolderIdentity> lineage);
+    // The folder just measured becomes a top-level folder: its name on the disc, its path, and
+    // where it stands on this machine, its own identity first, then its parent's and so on
+    // upwards. When a different folder measured before has the same name, the folders of that
+    // name are read again, whole, and joined as the writer joins them.
+    void addTopFolder(std::string name, const std::string& folder,
+                      std::vector<walk::FolderIdentity> lineage);
     // A measurement that failed or stopped early leaves the image unknown.
     void invalidate();
 
-    // The image's size in sectors; nothing when it is unknown.
-    [[nodiscard]] std::optional<std::uint64_t> sectors() const;
-    // Whether a measured folder holds a file too large for the image: the writer then writes
-    // none.
-    [[nodiscard]] bool holdsTooLargeFile() const;
+    // The image: its size, whether a measured folder holds a file too large for it (the writer
+    // then writes none), and what the writer changes. Nothing when it is unknown.
+    [[nodiscard]] std::optional<image::DiscImage> image() const;
 
     // The name a folder has at the top of the disc: its last path component.
     [[nodiscard]] static std::string topName(const std::string& folder);
@@ -46,18 +49,27 @@ public:
 private:
     struct TopFolder {
         std::string name;
+        std::string folder;
         std::vector<walk::FolderIdentity> lineage;
         image::DiscImageTally tally; // its folders, and the data of its files of one link
+        bool joined = false;         // into the top-level folder of its name, m_merged
     };
 
     [[nodiscard]] bool repeatsAnEarlier(std::size_t index) const;
     [[nodiscard]] bool dataIsElsewhere(std::size_t index) const;
+    void addSharedNames(image::DiscImageTally& tally) const;
+    [[nodiscard]] bool sharesItsName(std::size_t index) const;
+    void joinSharedName(const std::string& name);
+    [[nodiscard]] bool inAnotherFolder(std::size_t index) const;
+    void addMerged(const std::string& name, image::DiscImageTally& tally,
+                   std::string& stopPath) const;
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured
     image::DiscImageTally m_linkedData;
     std::set<std::pair<dev_t, ino_t>> m_linked;
     std::vector<TopFolder> m_topFolders;
+    std::map<std::string, MergedTopFolder> m_merged;
     bool m_valid = true;
 };
 

@@ -76,7 +76,8 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
     WalkControl control(stopAtBytes, m_image.get(),
-                        m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{});
+                        m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{},
+                        '/' + name);
     WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
     std::optional<std::string> failure = control.failure();
     WalkDescriptor again = failure ? WalkDescriptor() : reopenWalked(folder, walked);
@@ -86,7 +87,7 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {
-        m_image->addTopFolder(name, walk::lineageOf(again.get()));
+        m_image->addTopFolder(name, folder, walk::lineageOf(again.get()));
     }
     if (failure) {
         throw WalkFailure(*failure);
@@ -120,12 +121,8 @@ void FolderWalker::layOutDiscImage() {
     m_image = std::make_shared<DiscImageEstimate>();
 }
 
-std::optional<std::uint64_t> FolderWalker::discImageSectors() const {
-    return m_image ? m_image->sectors() : std::nullopt;
-}
-
-bool FolderWalker::discImageHoldsTooLargeFile() const {
-    return m_image && m_image->holdsTooLargeFile();
+std::optional<image::DiscImage> FolderWalker::discImage() const {
+    return m_image ? m_image->image() : std::nullopt;
 }
 
 } // namespace brimline

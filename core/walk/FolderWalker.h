@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/DiscImage.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
@@ -39,13 +40,11 @@ public:
     // From now on, each measurement also lays out its folder, in the same walk, as a top-level
     // folder of one disc image that all of them share.
     void layOutDiscImage();
-    // That disc image's size in sectors of 2048 bytes: as written with Joliet and Rock Ridge,
-    // each measured folder at the top, named by its last path component. Nothing when no image
-    // is laid out or a measurement failed or stopped early.
-    [[nodiscard]] std::optional<std::uint64_t> discImageSectors() const;
-    // Whether a measured folder holds a file of 4 GiB or more, which such an image cannot hold:
-    // the writer then writes no image at all.
-    [[nodiscard]] bool discImageHoldsTooLargeFile() const;
+    // That disc image, as written with Joliet and Rock Ridge, each measured folder at the top,
+    // named by its last path component: its size, whether it holds a file too large for it, and
+    // what the writer changes. Nothing when no image is laid out or a measurement failed or
+    // stopped early.
+    [[nodiscard]] std::optional<image::DiscImage> discImage() const;
 
 private:
     [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);

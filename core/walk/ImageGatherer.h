@@ -32,6 +32,10 @@ public:
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
     // order they were added.
     std::span<const image::FolderPlace> finishFolder(image::FolderPlace place);
+    // Whether the writer changes names of the folder just laid out; addFindings then takes the
+    // folder's path on the disc, which is made only for such a folder.
+    [[nodiscard]] bool hasFindings() const { return m_layout.findings().any(); }
+    void addFindings(std::string_view path) { m_tally.addFindings(path, m_layout.findings()); }
 
     // Hands what this worker laid out to the estimate.
     void deliver();

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace brimline {
 
@@ -19,13 +20,15 @@ class DiscImageEstimate;
 class WalkControl {
 public:
     explicit WalkControl(std::uint64_t stopAtBytes, DiscImageEstimate* image = nullptr,
-                         image::FolderPlace rootPlace = {})
-        : m_stopAtBytes(stopAtBytes), m_image(image), m_rootPlace(rootPlace) {}
+                         image::FolderPlace rootPlace = {}, std::string rootPath = {})
+        : m_stopAtBytes(stopAtBytes), m_image(image), m_rootPlace(rootPlace),
+          m_rootPath(std::move(rootPath)) {}
 
-    // The disc image the workers lay out as they list folders, if any, and the place of the
-    // measured folder on that disc.
+    // The disc image the workers lay out as they list folders, if any, and the place and the
+    // path of the measured folder on that disc.
     [[nodiscard]] DiscImageEstimate* image() const { return m_image; }
     [[nodiscard]] image::FolderPlace rootPlace() const { return m_rootPlace; }
+    [[nodiscard]] const std::string& rootPath() const { return m_rootPath; }
 
     [[nodiscard]] bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
     [[nodiscard]] bool finished() const { return stopped() || m_busy.load() == 0; }
@@ -64,6 +67,7 @@ private:
     const std::uint64_t m_stopAtBytes;
     DiscImageEstimate* const m_image;
     const image::FolderPlace m_rootPlace;
+    const std::string m_rootPath;
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_stopped{false};
     std::atomic<int> m_busy{1}; // the worker that starts with the measured folder

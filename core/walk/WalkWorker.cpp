@@ -33,7 +33,7 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     try {
         bool busy = first.isOpen();
         if (busy) {
-            walk(std::move(first), m_control.rootPlace());
+            walk(std::move(first), m_control.rootPlace(), m_control.rootPath());
         }
         for (;;) {
             if (busy) {
@@ -46,7 +46,7 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
             WalkDescriptor folder = walk::openSubfolder(m_takenParent.get(), m_takenName.data());
             m_takenParent.reset();
             if (folder.isOpen()) {
-                walk(std::move(folder), m_takenPlace);
+                walk(std::move(folder), m_takenPlace, std::move(m_takenPath));
             }
         }
         if (m_image) {
@@ -59,7 +59,11 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_takenParent.reset();
 }
 
-void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place) {
+void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place, std::string path) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_rootPath = std::move(path);
+    }
     enter(std::move(folder), noName, place);
     while (!m_frames.empty() && !m_control.stopped()) {
         step();
@@ -122,6 +126,9 @@ void WalkWorker::list(int folder) {
     }
     if (m_image) {
         placeSubfolders(m_image->finishFolder(m_frames.back().place));
+        if (m_image->hasFindings()) {
+            m_image->addFindings(discPath(m_frames.back()));
+        }
     }
 }
 
@@ -322,6 +329,9 @@ bool WalkWorker::takeOver(WalkWorker& other) {
             return false; // no descriptor to spare: the owner walks the folder itself
         }
         m_takenPlace = other.m_pendingPlaces[frame->firstPending];
+        if (m_image) {
+            m_takenPath = other.discPath(*frame) + '/' + name;
+        }
         ++frame->firstPending;
         m_takenParent.reset(parent);
         std::memcpy(m_takenName.data(), name, length + 1);
@@ -334,6 +344,17 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         m_control.offerWork();
     }
     return true;
+}
+
+// Where a level stands on the disc: the first level's path, then the names of the levels below
+// it. Read by this worker, or under its lock by another.
+std::string WalkWorker::discPath(const Frame& frame) const {
+    std::string path = m_rootPath;
+    for (const Frame* level = m_frames.data() + 1; level <= &frame; ++level) {
+        path += '/';
+        path += nameAt(level->nameAt);
+    }
+    return path;
 }
 
 WalkWorker::Frame* WalkWorker::offeredFrame() {

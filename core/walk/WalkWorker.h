@@ -64,7 +64,7 @@ private:
         [[nodiscard]] bool hasPending() const { return firstPending != endPending; }
     };
 
-    void walk(WalkDescriptor folder, image::FolderPlace place);
+    void walk(WalkDescriptor folder, image::FolderPlace place, std::string path);
     void enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place);
     void callForHelp();
     void list(int folder);
@@ -80,6 +80,7 @@ private:
     [[nodiscard]] bool seekWork(Crew crew);
     [[nodiscard]] bool takeOver(WalkWorker& other);
     [[nodiscard]] Frame* offeredFrame();
+    [[nodiscard]] std::string discPath(const Frame& frame) const;
     [[nodiscard]] const char* nameAt(std::size_t offset) const { return m_names.data() + offset; }
 
     WalkControl& m_control;
@@ -94,6 +95,7 @@ private:
     std::vector<std::size_t> m_pending;
     std::vector<image::FolderPlace> m_pendingPlaces; // the place of each subfolder still to visit
     std::unique_ptr<ImageGatherer> m_image;          // when the walk lays out a disc image
+    std::string m_rootPath;            // where the first level stands on the disc, with an image
     std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
                                        // never list a folder
     std::size_t m_entriesSeen = 0;
@@ -103,6 +105,7 @@ private:
     WalkDescriptor m_takenParent;
     std::array<char, NAME_MAX + 1> m_takenName{};
     image::FolderPlace m_takenPlace;
+    std::string m_takenPath;
 };
 
 } // namespace brimline

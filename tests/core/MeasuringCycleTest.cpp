@@ -236,11 +236,13 @@ TEST_F(MeasuringCycleTest, ACompleteCycleShowsTheImageOfTheMeasuredFoldersInTheT
     watch(2, "/c");
     sizes.set("/a", 100);
     sizes.set("/c", 200);
-    sizes.setImageSectors(355'611);
+    image::DiscImage disc = image::discImageOf(355'611);
+    disc.findings.add(image::FindingKind::jolietShortened, 3, "/a/long name");
+    sizes.setImage(disc);
     runCycle();
 
     ASSERT_EQ(host.tips.size(), 1U);
-    EXPECT_EQ(host.tips[0], discImageTip(355'611, 1));
+    EXPECT_EQ(host.tips[0], discImageTip(disc, 1));
 }
 
 // Only kilobytes can show a folder that holds such a file; bytes stop the cycle on it.
@@ -248,20 +250,20 @@ TEST_F(MeasuringCycleTest, AFileTooLargeForTheImageTellsSoInPlaceOfItsSize) {
     target.unitDivisor = 1024;
     watch(0, "/a");
     sizes.set("/a", 5e9);
-    sizes.setImageSectors(2'441'590);
-    sizes.setImageHoldsTooLargeFile(true);
+    const image::DiscImage disc = image::discImageOf(2'441'590, true);
+    sizes.setImage(disc);
     runCycle();
 
     ASSERT_EQ(host.tips.size(), 1U);
-    EXPECT_EQ(host.tips[0], tooLargeFileTip());
+    EXPECT_EQ(host.tips[0], discImageTip(disc, 1024));
 }
 
 TEST_F(MeasuringCycleTest, NoTipWithoutAMeasuredFolderOrAnEstimate) {
-    sizes.setImageSectors(355'611);
+    sizes.setImage(image::discImageOf(355'611));
     runCycle(); // no folder: no provider, no disc
     watch(0, "/a");
     sizes.set("/a", 100);
-    sizes.setImageSectors(std::nullopt);
+    sizes.setImage(std::nullopt);
     runCycle();
 
     EXPECT_EQ(host.tips, (std::vector<std::string>{"", ""}));
@@ -271,7 +273,7 @@ TEST_F(MeasuringCycleTest, AFailureStopTakesTheTipAway) {
     watch(0, "/a");
     watch(1, "/missing");
     sizes.set("/a", 100);
-    sizes.setImageSectors(1000);
+    sizes.setImage(image::discImageOf(1000));
     runCycle();
 
     EXPECT_EQ(host.tips, std::vector<std::string>{""});

@@ -28,8 +28,7 @@ public:
         return found->second;
     }
 
-    std::optional<std::uint64_t> discImageSectors() override { return m_sizes.m_imageSectors; }
-    bool discImageHoldsTooLargeFile() override { return m_sizes.m_imageTooLargeFile; }
+    std::optional<image::DiscImage> discImage() override { return m_sizes.m_image; }
 
 private:
     FakeFolderSizes& m_sizes;

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace brimline::testkit {
 
@@ -23,8 +24,7 @@ public:
     // Makes creating the provider itself fail.
     void failCreation() { m_failCreation = true; }
     // What each provider tells as the disc image of the folders it measured.
-    void setImageSectors(std::optional<std::uint64_t> sectors) { m_imageSectors = sectors; }
-    void setImageHoldsTooLargeFile(bool tooLarge) { m_imageTooLargeFile = tooLarge; }
+    void setImage(std::optional<image::DiscImage> image) { m_image = std::move(image); }
 
     int created = 0;
     int released = 0;
@@ -36,8 +36,7 @@ private:
     RecordingCycleHost& m_log;
     std::map<std::string, double> m_sizes;
     bool m_failCreation = false;
-    std::optional<std::uint64_t> m_imageSectors;
-    bool m_imageTooLargeFile = false;
+    std::optional<image::DiscImage> m_image;
 };
 
 } // namespace brimline::testkit

@@ -275,7 +275,8 @@ std::optional<std::uint64_t> walkerSectors(const Crew& crew,
     for (const std::string& folder : folders) {
         (void)walker.totalBytes(folder);
     }
-    return walker.discImageSectors();
+    const std::optional<image::DiscImage> image = walker.discImage();
+    return image ? std::optional(image->sectors) : std::nullopt;
 }
 
 // The disc holds the folders that the walker measured: a watched folder given through a
@@ -393,10 +394,10 @@ TEST(WalkerImageTest, AFileOfFourGibibytesMakesTheImageUnwritable) {
         FolderWalker walker = crew.walker();
         walker.layOutDiscImage();
         (void)walker.totalBytes(fits.root());
-        EXPECT_FALSE(walker.discImageHoldsTooLargeFile()) << crew.name;
-        EXPECT_EQ(walker.discImageSectors(), xorrisoSectors(onTheDisc({fits.root()})));
+        EXPECT_FALSE(walker.discImage()->tooLargeFile) << crew.name;
+        EXPECT_EQ(walker.discImage()->sectors, xorrisoSectors(onTheDisc({fits.root()})));
         (void)walker.totalBytes(tooLarge.root());
-        EXPECT_TRUE(walker.discImageHoldsTooLargeFile()) << crew.name;
+        EXPECT_TRUE(walker.discImage()->tooLargeFile) << crew.name;
     }
     EXPECT_THROW((void)xorrisoSectors(onTheDisc({fits.root(), tooLarge.root()})),
                  std::runtime_error);
@@ -409,19 +410,19 @@ TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
     failing.layOutDiscImage();
     (void)failing.totalBytes(tree.root());
     EXPECT_THROW((void)failing.totalBytes(tree.path("missing")), WalkFailure);
-    EXPECT_EQ(failing.discImageSectors(), std::nullopt);
+    EXPECT_EQ(failing.discImage(), std::nullopt);
 
     FolderWalker stopped = crews[0].walker();
     stopped.layOutDiscImage();
     (void)stopped.totalBytes(tree.root(), 5000);
-    EXPECT_EQ(stopped.discImageSectors(), std::nullopt);
+    EXPECT_EQ(stopped.discImage(), std::nullopt);
 }
 
 TEST(WalkerImageTest, AWalkerThatLaysOutNoImageTellsNone) {
     TemporaryTree tree;
     FolderWalker walker = crews[0].walker();
     EXPECT_EQ(walker.totalBytes(tree.root()), 0U);
-    EXPECT_EQ(walker.discImageSectors(), std::nullopt);
+    EXPECT_EQ(walker.discImage(), std::nullopt);
 }
 
 } // namespace

@@ -174,10 +174,10 @@ TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
 
     tick();
 
-    const QString tip =
-        toQString(discImageTip(testkit::xorrisoSectors({{"start", m_start.toStdString()},
-                                                        {"photos", photos.toStdString()}}),
-                               1));
+    const QString tip = toQString(
+        discImageTip(image::discImageOf(testkit::xorrisoSectors(
+                         {{"start", m_start.toStdString()}, {"photos", photos.toStdString()}})),
+                     1));
     for (QWidget* control :
          std::initializer_list<QWidget*>{&label(QStringLiteral("Label2")), &picture(1)}) {
         EXPECT_EQ(control->toolTip(), tip) << control->objectName().toStdString();

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace brimline::image {
+
+// What the writer changes on the disc without asking.
+enum class FindingKind : std::uint8_t {
+    merged,          // top-level folders of one name, made one folder
+    jolietShortened, // names cut short in the Joliet tree
+    jolietRenamed,   // Joliet names given a number because cut names clashed
+    jolietLeftOut,   // files and folders whose path is too long for the Joliet tree
+    notUtf8,         // names with bytes that are not UTF-8
+};
+
+inline constexpr std::array<FindingKind, 5> findingKinds{
+    FindingKind::merged, FindingKind::jolietShortened, FindingKind::jolietRenamed,
+    FindingKind::jolietLeftOut, FindingKind::notUtf8};
+
+// One kind of change: how often the writer makes it, and the path on the disc where it makes it
+// first.
+struct Finding {
+    std::uint64_t count = 0;
+    std::string firstPath;
+
+    friend bool operator==(const Finding&, const Finding&) = default;
+};
+
+// Whether one path on the disc comes before another in the order the writer lays the disc out:
+// folder by folder, the names of each folder in the order of their bytes.
+[[nodiscard]] bool comesFirstOnDisc(std::string_view path, std::string_view other);
+
+// The changes of every kind that a disc image holds.
+class Findings {
+public:
+    // `count` more of a kind; `path` is where one of them happens.
+    void add(FindingKind kind, std::uint64_t count, std::string_view path);
+    void add(const Findings& other);
+
+    [[nodiscard]] const Finding& operator[](FindingKind kind) const {
+        return m_findings[static_cast<std::size_t>(kind)];
+    }
+    [[nodiscard]] bool any() const;
+
+    friend bool operator==(const Findings&, const Findings&) = default;
+
+private:
+    std::array<Finding, findingKinds.size()> m_findings;
+};
+
+// The disc image that the watched folders make, as one value: its size, whether it holds a file
+// too large to be written, and what the writer changes.
+struct DiscImage {
+    std::uint64_t sectors = 0;
+    // A directory record of ISO 9660 tells a file's size in 32 bits: the writer refuses a file of
+    // 4 GiB or more and writes no image at all.
+    bool tooLargeFile = false;
+    // Where the writer stops without writing an image: the path on the disc where a watched
+    // folder holds a file, link or special file of the name of a folder that an earlier one of
+    // the same name holds. Empty when it writes one.
+    std::string writerStops;
+    Findings findings;
+
+    friend bool operator==(const DiscImage&, const DiscImage&) = default;
+};
+
+// An image of that size that the writer writes, or refuses for a file too large for it, with
+// no changes found: a value to start from.
+[[nodiscard]] inline DiscImage discImageOf(std::uint64_t sectors, bool tooLargeFile = false) {
+    DiscImage image;
+    image.sectors = sectors;
+    image.tooLargeFile = tooLargeFile;
+    return image;
+}
+
+} // namespace brimline::image

@@ -1,0 +1,141 @@
+#include "core/walk/MergedTopFolder.h"
+
+#include "core/walk/WalkCalls.h"
+#include "core/walk/WalkDescriptor.h"
+
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
+namespace brimline {
+
+namespace {
+
+constexpr std::size_t entriesCapacity = 64 * 1024;
+
+bool isDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+image::EntryKind kindOf(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) {
+        return image::EntryKind::folder;
+    }
+    if (S_ISREG(status.st_mode)) {
+        return image::EntryKind::file;
+    }
+    if (S_ISLNK(status.st_mode)) {
+        return image::EntryKind::link;
+    }
+    return S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode) ? image::EntryKind::device
+                                                              : image::EntryKind::special;
+}
+
+} // namespace
+
+void MergedTopFolder::join(const std::string& folder) {
+    const WalkDescriptor root = walk::openRootFolder(folder);
+    Node read(m_root.name);
+    this->read(root.get(), read);
+    joinInto(m_root, std::move(read), '/' + m_root.name);
+    ++m_joined;
+}
+
+void MergedTopFolder::read(int folder, Node& node) const {
+    // The buffer goes before the subfolders are read: only the descriptors follow the depth.
+    auto buffer = std::make_unique_for_overwrite<char[]>(entriesCapacity);
+    while (const walk::EntryRun run = walk::readEntries(folder, buffer.get(), entriesCapacity)) {
+        for (const dirent64& entry : run) {
+            struct stat status {};
+            if (isDotOrDotDot(entry.d_name) || !walk::examineEntry(folder, entry.d_name, status)) {
+                continue;
+            }
+            Node child(entry.d_name, kindOf(status));
+            child.source = m_joined;
+            if (child.kind == image::EntryKind::file) {
+                child.bytes = static_cast<std::uint64_t>(status.st_size);
+                child.device = status.st_dev;
+                child.inode = status.st_ino;
+                child.severalLinks = status.st_nlink > 1;
+            } else if (child.kind == image::EntryKind::link) {
+                child.target = walk::readLink(folder, entry.d_name);
+            }
+            node.children.push_back(std::move(child));
+        }
+    }
+    buffer.reset();
+    for (Node& child : node.children) {
+        if (child.kind == image::EntryKind::folder) {
+            const WalkDescriptor subfolder = walk::openSubfolder(folder, child.name.c_str());
+            if (subfolder.isOpen()) {
+                read(subfolder.get(), child);
+            }
+        }
+    }
+}
+
+void MergedTopFolder::joinInto(Node& into, Node&& from, const std::string& path) {
+    std::unordered_map<std::string, std::size_t> byName;
+    for (std::size_t i = 0; i < into.children.size(); ++i) {
+        byName.emplace(into.children[i].name, i);
+    }
+    for (Node& child : from.children) {
+        const auto found = byName.find(child.name);
+        if (found == byName.end()) {
+            byName.emplace(child.name, into.children.size());
+            into.children.push_back(std::move(child));
+            continue;
+        }
+        Node& there = into.children[found->second];
+        const bool folderThere = there.kind == image::EntryKind::folder;
+        const bool folderHere = child.kind == image::EntryKind::folder;
+        if (folderThere && folderHere) {
+            joinInto(there, std::move(child), path + '/' + child.name);
+        } else if (folderThere) {
+            if (m_stopPath.empty()) {
+                m_stopPath = path + '/' + child.name;
+            }
+        } else {
+            there = std::move(child);
+        }
+    }
+}
+
+image::DiscImageTally MergedTopFolder::layOut(image::FolderPlace place,
+                                              const std::vector<bool>& dataElsewhere) const {
+    image::DiscImageTally tally;
+    std::set<std::pair<dev_t, ino_t>> stored;
+    layOutFolder(m_root, place, '/' + m_root.name, dataElsewhere, tally, stored);
+    return tally;
+}
+
+void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
+                                   const std::string& path, const std::vector<bool>& dataElsewhere,
+                                   image::DiscImageTally& tally,
+                                   std::set<std::pair<dev_t, ino_t>>& stored) const {
+    std::vector<image::Entry> entries;
+    entries.reserve(folder.children.size());
+    for (const Node& child : folder.children) {
+        entries.push_back({child.name, child.kind, child.target});
+        // The writer stores a file reached twice, as one folder inside another, once.
+        const bool elsewhere = child.severalLinks ||
+                               (child.source < dataElsewhere.size() && dataElsewhere[child.source]);
+        if (child.kind == image::EntryKind::file && !elsewhere &&
+            stored.insert({child.device, child.inode}).second) {
+            tally.addFileData(child.bytes);
+        }
+    }
+    std::vector<image::FolderPlace> places;
+    image::ImageFolder layout;
+    tally.addFolder(layout.layOut(entries, place, false, places));
+    tally.addFindings(path, layout.findings());
+    std::size_t next = 0;
+    for (const Node& child : folder.children) {
+        if (child.kind == image::EntryKind::folder) {
+            layOutFolder(child, places.at(next++), path + '/' + child.name, dataElsewhere, tally,
+                         stored);
+        }
+    }
+}
+
+} // namespace brimline

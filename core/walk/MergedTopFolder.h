@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/image/DiscImageTally.h"
+#include "core/image/ImageFolder.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <sys/types.h>
+#include <utility>
+#include <vector>
+
+namespace brimline {
+
+// A top-level folder of the disc that several measured folders of one name make together. The
+// writer puts the entries of each measured folder into the folder that the ones before it made:
+// a folder whose name is there already is joined with the folder there, entry by entry; any
+// other entry takes the place of a file, link or special file of its name. An entry that is not
+// a folder, where a folder of its name is, stops the writer: it writes no image at all.
+//
+// Joining needs every name of every measured folder of the name at once, so each is read whole
+// into memory, by one thread; the walk does it only for folders whose names are shared.
+class MergedTopFolder {
+public:
+    explicit MergedTopFolder(std::string name) : m_root(std::move(name)) {}
+
+    // Reads the next measured folder of the name and joins it in. Throws WalkFailure when the
+    // folder cannot be read.
+    void join(const std::string& folder);
+
+    // The joined folder laid out at the top of the disc: its folders, the data of its files of
+    // one link, and the changes to its names. The walk counts files of several links where it
+    // met them; the data of a joined folder that another top-level folder holds is stored with
+    // that one (`dataElsewhere`, by the order of joining).
+    [[nodiscard]] image::DiscImageTally layOut(image::FolderPlace place,
+                                               const std::vector<bool>& dataElsewhere) const;
+
+    // Where the writer would stop: the path on the disc of the first entry that is not a
+    // folder where a folder of its name is. Empty when there is none.
+    [[nodiscard]] const std::string& stopPath() const { return m_stopPath; }
+
+private:
+    struct Node {
+        explicit Node(std::string nodeName, image::EntryKind nodeKind = image::EntryKind::folder)
+            : name(std::move(nodeName)), kind(nodeKind) {}
+
+        std::string name;
+        image::EntryKind kind;
+        std::string target; // of a symbolic link
+        std::uint64_t bytes = 0;
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool severalLinks = false;
+        std::size_t source = 0; // which joined folder it comes from
+        std::vector<Node> children;
+    };
+
+    void read(int folder, Node& node) const;
+    void joinInto(Node& into, Node&& from, const std::string& path);
+    void layOutFolder(const Node& folder, image::FolderPlace place, const std::string& path,
+                      const std::vector<bool>& dataElsewhere, image::DiscImageTally& tally,
+                      std::set<std::pair<dev_t, ino_t>>& stored) const;
+
+    Node m_root;
+    std::size_t m_joined = 0;
+    std::string m_stopPath;
+};
+
+} // namespace brimline
