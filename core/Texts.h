@@ -75,7 +75,8 @@ inline constexpr std::string_view jolietShortenedNames = "Windowsで見える名
 inline constexpr std::string_view jolietRenamedNames =
     "Windowsで見える名前が重なり、番号が付くもの";
 inline constexpr std::string_view jolietLeftOutPaths = "パスが長すぎてWindowsでは見えなくなるもの";
-inline constexpr std::string_view notUtf8Names = "UTF-8でない名前（別の文字で書かれます）";
+inline constexpr std::string_view notUtf8Names =
+    "UTF-8でない名前（Windowsでは一部の文字が「_」になります）";
 inline constexpr std::string_view findingCountSuffix = "件";
 inline constexpr std::string_view findingExampleOpen = "（例: ";
 inline constexpr std::string_view findingExampleClose = "）";

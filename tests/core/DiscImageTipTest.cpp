@@ -94,7 +94,8 @@ TEST(DiscImageTipTest, EachKindOfChangeAddsALineWithItsCountAndFirstPath) {
                   "\nWindowsで見える名前が短くなるもの: 1,203件（例: /写真/2025/a.jpg）"
                   "\nWindowsで見える名前が重なり、番号が付くもの: 2件（例: /x/long）"
                   "\nパスが長すぎてWindowsでは見えなくなるもの: 1件（例: /deep/file）"
-                  "\nUTF-8でない名前（別の文字で書かれます）: 1件（例: /same/caf\uFFFD.txt）");
+                  "\nUTF-8でない名前（Windowsでは一部の文字が「_」になります）: 1件（例: "
+                  "/same/caf\uFFFD.txt）");
 }
 
 TEST(DiscImageTipTest, AFileTooLargeKeepsTheLinesOfChanges) {
@@ -102,6 +103,19 @@ TEST(DiscImageTipTest, AFileTooLargeKeepsTheLinesOfChanges) {
     disc.findings.add(image::FindingKind::jolietLeftOut, 4, "/a/b");
     EXPECT_TRUE(discImageTip(disc, 1).ends_with(
         assumption + "\nパスが長すぎてWindowsでは見えなくなるもの: 4件（例: /a/b）"));
+}
+
+// A watched folder with a file where an earlier one of its name has a folder stops the writer.
+TEST(DiscImageTipTest, AFileWhereAFolderOfItsNameIsReadsInPlaceOfTheSize) {
+    image::DiscImage disc = image::discImageOf(200);
+    disc.writerStops = "/same/x";
+    disc.findings.add(image::FindingKind::merged, 2, "/same");
+    EXPECT_EQ(discImageTip(disc, 1),
+              "ディスクイメージの見積り: "
+              "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
+              "74分CD-R（333,000セクタ）: 入りません\n"
+              "80分CD-R（360,000セクタ）: 入りません\n" +
+                  assumption + "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）");
 }
 
 // The first path is the first the writer meets: folder by folder, names in the order of their

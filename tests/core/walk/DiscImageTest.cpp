@@ -5,6 +5,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
 #include "tests/support/ImageOfTree.h"
+#include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
 
@@ -23,6 +24,7 @@ namespace {
 using testkit::CaseName;
 using testkit::imageOfTree;
 using testkit::PrintTo;
+using testkit::repeated;
 using testkit::TemporaryTree;
 using testkit::TopFolders;
 using testkit::xorrisoSectors;
@@ -97,14 +99,6 @@ struct ImageCase {
     const char* name;
     void (*build)(TemporaryTree&);
 };
-
-std::string repeated(const std::string& piece, int times) {
-    std::string out;
-    for (int i = 0; i < times; ++i) {
-        out += piece;
-    }
-    return out;
-}
 
 const ImageCase imageCases[] = {
     {"EmptyFolder",

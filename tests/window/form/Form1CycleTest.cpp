@@ -190,5 +190,23 @@ TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
     EXPECT_EQ(picture(1).accessibleDescription(), QString());
 }
 
+// What the writer changes follows the estimate, one line for each kind, as a screen reader
+// reads it too.
+TEST_F(Form1CycleTest, TheTipTellsWhatTheWriterChangesOnTheDisc) {
+    m_tree.file(
+        QStringLiteral("disk/start/") + QString(70, QLatin1Char('x')) + QStringLiteral(".txt"), 10);
+    m_tree.file(QStringLiteral("disk/start/caf\u00E9.txt"), 20);
+    form();
+
+    tick();
+
+    const QString tip = label(QStringLiteral("Label2")).toolTip();
+    EXPECT_TRUE(tip.endsWith(QStringLiteral("ISO 9660 + Joliet + Rock Ridge で書いた場合\n"
+                                            "Windowsで見える名前が短くなるもの: 1件（例: /start/") +
+                             QString(28, QLatin1Char('x')) + QStringLiteral("….txt）")))
+        << tip.toStdString();
+    EXPECT_EQ(picture(1).accessibleDescription(), tip);
+}
+
 } // namespace
 } // namespace brimline
