@@ -349,12 +349,13 @@ void ImageFolder::renameJoliet() {
     for (const JolietChild& child : m_joliet) {
         renamed.push_back({std::u16string(jolietName(child)), child.entry});
     }
-    // Joliet names keep 65 characters with the counter; a long extension gives up room for it.
+    // A name with an extension keeps 65 characters with the counter, a long extension giving up
+    // room for it; a folder's name, or a file's without one, keeps 64.
     const auto split = [](const Renamed<std::u16string>& child, int digits) {
         const std::u16string& name = child.name;
         const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
         if (dot == std::u16string::npos) {
-            return std::pair{name.substr(0, static_cast<std::size_t>(65 - digits)),
+            return std::pair{name.substr(0, static_cast<std::size_t>(64 - digits)),
                              std::u16string()};
         }
         std::u16string extension = name.substr(dot + 1);

@@ -135,6 +135,18 @@ const ImageCase imageCases[] = {
              tree.file("CASE" + std::to_string(i) + ".txt", 0);
          }
      }},
+    // Fourteen folder names that are one once cut take two-digit numbers in 64 characters: the
+    // Joliet path table then fills its first sector to the byte, and a name one character
+    // longer would take a second.
+    {"RenamedFoldersFillTheJolietPathTable",
+     [](TemporaryTree& tree) {
+         for (char last = 'a'; last < 'a' + 14; ++last) {
+             tree.folder(std::string(66, 'v') + last);
+         }
+         for (int i = 0; i < 10; ++i) {
+             tree.folder("p" + std::to_string(i));
+         }
+     }},
     {"MoreThanEightLevels",
      [](TemporaryTree& tree) {
          std::string path = "deep";
