@@ -81,6 +81,18 @@ protected:
         return client;
     }
 
+    // Clicks the close button of Qt's title bar: the program ends at once, with status 0, and
+    // its window leaves the screen.
+    void closeInTheTitleBarAndExpectTheEnd(const QPoint& client) {
+        ASSERT_TRUE(WestonSession::click(
+            titleBarButton(WestonSession::frameAround(client, clientSize), 0)));
+        ASSERT_TRUE(m_program.waitForFinished(10000))
+            << "the program still ran 10 s after its window was closed";
+        EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << programOutput().toStdString();
+        EXPECT_EQ(m_program.exitCode(), 0) << programOutput().toStdString();
+        EXPECT_FALSE(WestonSession::findBrimline(WestonSession::grab()));
+    }
+
     [[nodiscard]] QString programOutput() const {
         QFile file(m_outputFolder.filePath(QStringLiteral("output")));
         return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
@@ -116,13 +128,7 @@ TEST_F(WaylandSessionTest, CloseInQtsOwnTitleBarEndsTheProgram) {
     const std::optional<QPoint> client = startNatively();
     ASSERT_TRUE(client) << "the window did not appear on weston: " << programOutput().toStdString();
 
-    ASSERT_TRUE(
-        WestonSession::click(titleBarButton(WestonSession::frameAround(*client, clientSize), 0)));
-    ASSERT_TRUE(m_program.waitForFinished(10000))
-        << "the program still ran 10 s after its window was closed";
-    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << programOutput().toStdString();
-    EXPECT_EQ(m_program.exitCode(), 0) << programOutput().toStdString();
-    EXPECT_FALSE(WestonSession::findBrimline(WestonSession::grab()));
+    closeInTheTitleBarAndExpectTheEnd(*client);
 }
 
 // Started in a folder on a file system that stops answering, the first tick's walk hangs: the
@@ -139,13 +145,7 @@ TEST_F(WaylandSessionTest, WhileItsWalkHangsTheWindowStaysAndClosesOnRequest) {
     EXPECT_EQ(WestonSession::findBrimline(WestonSession::grab()), client);
     ASSERT_EQ(m_program.state(), QProcess::Running) << programOutput().toStdString();
 
-    ASSERT_TRUE(
-        WestonSession::click(titleBarButton(WestonSession::frameAround(*client, clientSize), 0)));
-    ASSERT_TRUE(m_program.waitForFinished(10000))
-        << "the program still ran 10 s after its window was closed";
-    EXPECT_EQ(m_program.exitStatus(), QProcess::NormalExit) << programOutput().toStdString();
-    EXPECT_EQ(m_program.exitCode(), 0) << programOutput().toStdString();
-    EXPECT_FALSE(WestonSession::findBrimline(WestonSession::grab()));
+    closeInTheTitleBarAndExpectTheEnd(*client);
 }
 
 TEST_F(WaylandSessionTest, MaximizeInQtsOwnTitleBarLeavesTheWindowAliveAndItsSizeAlone) {

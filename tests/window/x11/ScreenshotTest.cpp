@@ -112,6 +112,23 @@ class ScreenshotTest : public ::testing::TestWithParam<Screen> {
 protected:
     void TearDown() override { brimline::testkit::endProcess(m_program); }
 
+    // Starts the program in a start folder of its own with that environment; where its window
+    // stands once it shows.
+    std::optional<WindowPlace> startAndFind(const QProcessEnvironment& environment,
+                                            const QString& startFolder) {
+        m_program.setProcessEnvironment(environment);
+        m_program.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_program.setWorkingDirectory(startFolder);
+        m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
+        if (!m_program.waitForStarted(10000)) {
+            ADD_FAILURE() << m_program.errorString().toStdString();
+            return std::nullopt;
+        }
+        std::optional<WindowPlace> place;
+        waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000);
+        return place;
+    }
+
     int m_argc = 1;
     char m_name[20] = "brimline_x11_tests";
     char* m_argv[1] = {m_name};
@@ -129,21 +146,13 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
     // A start folder too long for its label: the label shows it shortened to its own name.
     const QString start = startFolder.filePath(QStringLiteral("collected for the CD/2026/Photos"));
     ASSERT_TRUE(QDir().mkpath(start));
-    m_program.setWorkingDirectory(start);
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
     if (!GetParam().scaleFactor.isEmpty()) {
         environment.insert(QStringLiteral("QT_SCALE_FACTOR"), GetParam().scaleFactor);
     }
-    m_program.setProcessEnvironment(environment);
-    m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
-    ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
-
-    std::optional<WindowPlace> place;
-    ASSERT_TRUE(
-        waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000))
-        << "the window did not appear";
+    const std::optional<WindowPlace> place = startAndFind(environment, start);
+    ASSERT_TRUE(place) << "the window did not appear";
 
     // Device pixels: the layout's pixels at the screen's resolution, times the scale factor.
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
@@ -189,17 +198,9 @@ TEST_P(ScreenshotTest, TheProgramOpensItsWindowInPlaceWithItsControlsDrawn) {
 TEST_F(ScreenshotTest, AWindowTooLargeForItsPlaceMovesInJustFarEnoughToBeWhollyOnTheScreen) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("4"));
-    m_program.setProcessEnvironment(environment);
-    m_program.setProcessChannelMode(QProcess::ForwardedChannels);
     QTemporaryDir startFolder;
-    m_program.setWorkingDirectory(startFolder.path());
-    m_program.start(qEnvironmentVariable("BRIMLINE_PROGRAM"), {});
-    ASSERT_TRUE(m_program.waitForStarted(10000)) << m_program.errorString().toStdString();
-
-    std::optional<WindowPlace> place;
-    ASSERT_TRUE(
-        waitFor([&] { return (place = findWindow(QStringLiteral("Brimline v1.06"))); }, 30000))
-        << "the window did not appear";
+    const std::optional<WindowPlace> place = startAndFind(environment, startFolder.path());
+    ASSERT_TRUE(place) << "the window did not appear";
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     const double dpi = QGuiApplication::primaryScreen()->logicalDotsPerInchX();
     const QSize size(4 * twipsToPixels(5730, dpi), 4 * twipsToPixels(6810, dpi));
