@@ -7,6 +7,8 @@
 //   chain10k   a chain of folders 10,000 deep, one small file on each level
 //   sparse5g   five sparse files of 1,000,000,000 bytes in the top folder and 50,000 small
 //              files in 5,000 folders below it: disc images among many small files
+//   folders20k 200,000 files of 0 to 64 bytes in 20,001 folders up to 16 deep: a folder to
+//              every ten files and hardly any data
 #include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
@@ -46,8 +48,8 @@ public:
         return text;
     }
 
-    void smallFile(int folder, const std::string& fileName) {
-        const auto size = std::uniform_int_distribution<int>(0, smallFileLargest)(m_random);
+    void smallFile(int folder, const std::string& fileName, int largest = smallFileLargest) {
+        const auto size = std::uniform_int_distribution<int>(0, largest)(m_random);
         writeFile(folder, fileName, static_cast<std::size_t>(size));
     }
 
@@ -69,9 +71,11 @@ public:
         ++m_files;
     }
 
-    // `fileCount` small files spread at random over `folderCount` folders below `top`, each
-    // folder hung below a random earlier one that is less than `deepest` levels down.
-    void spreadTree(const std::string& top, int folderCount, int fileCount, int deepest) {
+    // `fileCount` small files of up to `largest` bytes spread at random over `folderCount`
+    // folders below `top`, each folder hung below a random earlier one that is less than
+    // `deepest` levels down.
+    void spreadTree(const std::string& top, int folderCount, int fileCount, int deepest,
+                    int largest = smallFileLargest) {
         std::vector<std::string> paths{top};
         std::vector<int> depths{0};
         for (int folder = 1; folder < folderCount; ++folder) {
@@ -89,7 +93,7 @@ public:
         std::uniform_int_distribution<std::size_t> pick(0, paths.size() - 1);
         for (int file = 0; file < fileCount; ++file) {
             const int folder = openFolder(paths[pick(m_random)]);
-            smallFile(folder, name(file));
+            smallFile(folder, name(file), largest);
             ::close(folder);
         }
     }
@@ -147,6 +151,10 @@ void makeSparse5g(TreeMaker& maker, const std::string& top) {
     maker.spreadTree(small, 5'000, 50'000, 12);
 }
 
+void makeFolders20k(TreeMaker& maker, const std::string& top) {
+    maker.spreadTree(top, 20'001, 200'000, 16, 64);
+}
+
 struct Tree {
     const char* name;
     void (*make)(TreeMaker&, const std::string&);
@@ -157,6 +165,8 @@ const Tree trees[] = {
     {"flat100k", makeFlat100k},
     {"chain10k", makeChain10k},
     {"sparse5g", makeSparse5g},
+    // Last, so that the trees before it keep their seeds.
+    {"folders20k", makeFolders20k},
 };
 
 } // namespace

@@ -6,7 +6,7 @@
 #   bash scripts/bench.sh [--quick] [--cold]
 #
 # BRIMLINE_BENCH_BUILD: the build folder (build/bench). BRIMLINE_BENCH_TREES: where the trees
-# are made once and kept (/var/tmp/brimline-bench, about 1.6 GB on disk). --quick: fewer runs.
+# are made once and kept (/var/tmp/brimline-bench, about 2.4 GB on disk). --quick: fewer runs.
 # --cold (root only): also times the 200,000-file tree after dropping the system's caches
 # before every run, by thread count; this slows everything else on the machine for a while.
 set -euo pipefail
@@ -42,7 +42,7 @@ cd "$trees"
 
 echo
 echo "== Exact totals: folder-size against the sum of find's sizes"
-for tree in tree200k flat100k chain10k sparse5g; do
+for tree in tree200k flat100k chain10k sparse5g folders20k; do
     walked=$("$folder_size" "$tree")
     found=$(find "$tree" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.0f", s }')
     verdict=equal
@@ -126,13 +126,16 @@ time_tree flat100k folder-size du find gdu fs-sum
 # std::filesystem cannot reach below PATH_MAX, so it has no figure on the deep chain.
 time_tree chain10k folder-size du find gdu
 
-# What laying out the disc image in the same walk costs, against the plain walk.
+# What laying out the disc image in the same walk costs, against the plain walk: on the tree of
+# 200,000 files, and on folders20k, whose files hold next to nothing.
 time_tree tree200k folder-size disc-image
+time_tree folders20k folder-size disc-image
 
 echo
 echo "== The disc image: folder-size --disc-image against xorriso -print-size, in bytes"
-for tree in tree200k flat100k; do
-    estimated=$("$folder_size" --disc-image "$tree")
+for tree in tree200k flat100k folders20k; do
+    # The size is the first line; the lines after it tell what the writer changes in the names.
+    estimated=$("$folder_size" --disc-image "$tree" | sed -n 1p)
     sectors=$(LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -quiet -print-size -graft-points \
         "$tree/=$tree" 2>/dev/null)
     verdict=equal
@@ -142,7 +145,7 @@ done
 
 echo
 echo "== Peak memory of folder-size (maximum resident set)"
-for tree in tree200k flat100k chain10k; do
+for tree in tree200k flat100k chain10k folders20k; do
     printf '  %-10s %s KiB, %s KiB with the disc image\n' "$tree" \
         "$(/usr/bin/time -f %M "$folder_size" "$tree" 2>&1 >/dev/null)" \
         "$(/usr/bin/time -f %M "$folder_size" --disc-image "$tree" 2>&1 >/dev/null)"
