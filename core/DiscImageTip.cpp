@@ -127,9 +127,10 @@ std::string shortenedName(const Characters& name, std::size_t most) {
         tail = most / 3;
     }
     const std::size_t head = most - 1 - tail;
-    return joined(name.begin(), name.begin() + static_cast<long>(head)) +
-           std::string(texts::pathEllipsis) +
-           joined(name.end() - static_cast<long>(tail), name.end());
+    std::string shortened = joined(name.begin(), name.begin() + static_cast<long>(head));
+    shortened += texts::pathEllipsis;
+    shortened += joined(name.end() - static_cast<long>(tail), name.end());
+    return shortened;
 }
 
 } // namespace
@@ -146,13 +147,18 @@ std::string shortenedPath(std::string_view path, std::size_t most) {
     const auto firstEnd = std::find(all.begin() + 1, all.end(), "/");
     std::string lead;
     if (firstEnd < nameBegin - 1) {
-        lead = joined(all.begin(), firstEnd) + "/" + std::string(texts::pathEllipsis) + "/";
+        lead = joined(all.begin(), firstEnd);
+        lead += '/';
+        lead += texts::pathEllipsis;
+        lead += '/';
     } else {
         lead = joined(all.begin(), nameBegin);
     }
     const std::size_t leadCharacters = characters(lead).size();
     if (leadCharacters + std::min<std::size_t>(name.size(), keptExtension + 2) > most) {
-        lead = "/" + std::string(texts::pathEllipsis) + "/";
+        lead.assign(1, '/');
+        lead += texts::pathEllipsis;
+        lead += '/';
     }
     const std::size_t room = most - std::min(most, characters(lead).size());
     return lead + shortenedName(name, std::max<std::size_t>(room, keptExtension + 2));

@@ -151,7 +151,8 @@ void TemporaryTree::chain(const std::string& relative, int depth, std::uint64_t 
         // File systems list a folder in the order of its names' hashes or of their creation;
         // names and creation order that vary by level make the next level come before the side
         // folder on some levels and after it on others.
-        const std::string next = "n" + std::to_string(level % 7);
+        std::string next(1, 'n');
+        next += std::to_string(level % 7);
         const bool sideFirst = sideFolders && level % 2 == 0;
         const bool sideLast = sideFolders && !sideFirst;
         writeFile(folder, "file", fileSize);
