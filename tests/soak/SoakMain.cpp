@@ -284,6 +284,10 @@ int soak(int cycles, const std::string& work) {
     const long descriptors = last.descriptors - first.descriptors;
     const long threads = last.threads - first.threads;
     const long memoryKiB = last.residentKiB - first.residentKiB;
+    // The heap ends on a page boundary, and where depends on the lengths of the texts the last
+    // cycle left behind: with the bytes in use the same, resident memory still comes out one
+    // page up or down between runs. A leak grows with every cycle and soon passes that page.
+    const long pageKiB = ::sysconf(_SC_PAGESIZE) / 1024;
     std::printf("soak: %d failure stops while the trees changed, %d pauses\n", run.failureStops(),
                 pauses);
     std::printf("soak: resident memory %ld KiB after cycle %d, %ld KiB at the end%s\n",
@@ -292,7 +296,7 @@ int soak(int cycles, const std::string& work) {
     std::printf("soak: %d cycles, exact after every pause, descriptors %+ld, threads %+ld, "
                 "memory %+ld KiB\n",
                 cycles, descriptors, threads, memoryKiB);
-    return descriptors == 0 && threads == 0 && (memoryKiB == 0 || !memoryTellsLeaks) ? 0 : 1;
+    return descriptors == 0 && threads == 0 && (memoryKiB <= pageKiB || !memoryTellsLeaks) ? 0 : 1;
 }
 
 } // namespace
