@@ -33,7 +33,8 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     try {
         bool busy = first.isOpen();
         if (busy) {
-            walk(std::move(first), m_control.rootPlace(), m_control.rootPath());
+            walk(std::move(first), m_control.rootPlace(),
+                 m_image ? makeLink(nullptr, m_control.rootPath()) : nullptr);
         }
         for (;;) {
             if (busy) {
@@ -57,13 +58,33 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     }
     clear();
     m_takenParent.reset();
+    m_takenPath.reset();
 }
 
-void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place, std::string path) {
+WalkWorker::DiscPath WalkWorker::makeLink(DiscPath above, std::string names) {
+    return DiscPath(new DiscPathLink{std::move(above), std::move(names)}, LinkRelease());
+}
+
+// Lets go of the links above one by one: their own destructors would nest as deep as the chain,
+// which a deep tree on a walker's stack cannot afford.
+void WalkWorker::LinkRelease::operator()(DiscPathLink* link) const {
+    DiscPath above = std::move(link->above);
+    delete link;
+    // Held by nobody else, a link goes with nothing above it; one that another worker still
+    // holds goes with its last holder.
+    while (above && above.use_count() == 1) {
+        DiscPath next = std::move(above->above);
+        above = std::move(next);
+    }
+}
+
+void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place, DiscPath path) {
+    DiscPath before;
     {
         const std::lock_guard lock(m_mutex);
-        m_rootPath = std::move(path);
+        before = std::exchange(m_rootPath, std::move(path));
     }
+    before.reset();
     enter(std::move(folder), noName, place);
     while (!m_frames.empty() && !m_control.stopped()) {
         step();
@@ -330,7 +351,10 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         }
         m_takenPlace = other.m_pendingPlaces[frame->firstPending];
         if (m_image) {
-            m_takenPath = other.discPath(*frame) + '/' + name;
+            std::string names = other.namesBelowRoot(*frame);
+            names += '/';
+            names.append(name, length);
+            m_takenPath = makeLink(other.m_rootPath, std::move(names));
         }
         ++frame->firstPending;
         m_takenParent.reset(parent);
@@ -346,15 +370,28 @@ bool WalkWorker::takeOver(WalkWorker& other) {
     return true;
 }
 
-// Where a level stands on the disc: the first level's path, then the names of the levels below
-// it. Read by this worker, or under its lock by another.
-std::string WalkWorker::discPath(const Frame& frame) const {
-    std::string path = m_rootPath;
+// The names from the first level down to a level, each after a '/'. Read by this worker, or
+// under its lock by another.
+std::string WalkWorker::namesBelowRoot(const Frame& frame) const {
+    std::string names;
     for (const Frame* level = m_frames.data() + 1; level <= &frame; ++level) {
-        path += '/';
-        path += nameAt(level->nameAt);
+        names += '/';
+        names += nameAt(level->nameAt);
     }
-    return path;
+    return names;
+}
+
+// Where a level stands on the disc, made only for a folder with findings.
+std::string WalkWorker::discPath(const Frame& frame) const {
+    std::vector<const DiscPathLink*> links;
+    for (const DiscPathLink* link = m_rootPath.get(); link != nullptr; link = link->above.get()) {
+        links.push_back(link);
+    }
+    std::string path;
+    for (auto link = links.rbegin(); link != links.rend(); ++link) {
+        path += (*link)->names;
+    }
+    return path + namesBelowRoot(frame);
 }
 
 WalkWorker::Frame* WalkWorker::offeredFrame() {

@@ -64,7 +64,21 @@ private:
         [[nodiscard]] bool hasPending() const { return firstPending != endPending; }
     };
 
-    void walk(WalkDescriptor folder, image::FolderPlace place, std::string path);
+    // Where the first level a worker walks stands on the disc image: the path of the level it
+    // was taken from, shared with the worker it was taken from, and the names below that.
+    // A link is never changed once made, and a walk 10,000 folders deep holds a link only for
+    // each folder taken over on the way down, not the path of every level written out.
+    struct DiscPathLink {
+        std::shared_ptr<DiscPathLink> above;
+        std::string names; // "/name/name", or the whole path at the top
+    };
+    struct LinkRelease {
+        void operator()(DiscPathLink* link) const;
+    };
+    using DiscPath = std::shared_ptr<DiscPathLink>;
+
+    static DiscPath makeLink(DiscPath above, std::string names);
+    void walk(WalkDescriptor folder, image::FolderPlace place, DiscPath path);
     void enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place);
     void callForHelp();
     void list(int folder);
@@ -80,6 +94,7 @@ private:
     [[nodiscard]] bool seekWork(Crew crew);
     [[nodiscard]] bool takeOver(WalkWorker& other);
     [[nodiscard]] Frame* offeredFrame();
+    [[nodiscard]] std::string namesBelowRoot(const Frame& frame) const;
     [[nodiscard]] std::string discPath(const Frame& frame) const;
     [[nodiscard]] const char* nameAt(std::size_t offset) const { return m_names.data() + offset; }
 
@@ -95,7 +110,7 @@ private:
     std::vector<std::size_t> m_pending;
     std::vector<image::FolderPlace> m_pendingPlaces; // the place of each subfolder still to visit
     std::unique_ptr<ImageGatherer> m_image;          // when the walk lays out a disc image
-    std::string m_rootPath;            // where the first level stands on the disc, with an image
+    DiscPath m_rootPath;               // where the first level stands on the disc, with an image
     std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
                                        // never list a folder
     std::size_t m_entriesSeen = 0;
@@ -105,7 +120,7 @@ private:
     WalkDescriptor m_takenParent;
     std::array<char, NAME_MAX + 1> m_takenName{};
     image::FolderPlace m_takenPlace;
-    std::string m_takenPath;
+    DiscPath m_takenPath;
 };
 
 } // namespace brimline

@@ -224,6 +224,20 @@ const FindingsCase findingsCases[] = {
          file("lim/" + repeated("A", 60) + "/" + repeated("E", 56) + "/r");
      },
      {"lim"}},
+    // Each level holds a folder beside the way down, for the other threads to take over, so
+    // that the path to the bottom passes through folders walked by several of them.
+    {"FindingsThirtyFoldersDown",
+     [](TemporaryTree& tree) {
+         SizedFiles file(tree);
+         std::string level = "deep";
+         for (int depth = 0; depth < 30; ++depth) {
+             file(level + "/beside/f");
+             level += "/d" + std::to_string(depth % 10);
+         }
+         file(level + "/" + repeated("x", 70));
+         file(level + "/caf\xE9");
+     },
+     {"deep"}},
     {"NamesThatAreNotUtf8",
      [](TemporaryTree& tree) {
          SizedFiles file(tree);
