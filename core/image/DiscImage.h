@@ -8,6 +8,13 @@
 
 namespace brimline::image {
 
+// The programs whose images are estimated: xorriso as `xorriso -as mkisofs -J -R` runs it, and
+// libisofs as the Xfburn burner calls it (ISO 9660 level 3 names, Rock Ridge 1.12, Joliet, no
+// padding), which Brasero's calls match for a tree without hidden files and symbolic links.
+enum class Writer : std::uint8_t { xorriso, libisofs };
+
+inline constexpr std::array<Writer, 2> writers{Writer::xorriso, Writer::libisofs};
+
 // What the writer changes on the disc without asking.
 enum class FindingKind : std::uint8_t {
     merged,          // top-level folders of one name, made one folder

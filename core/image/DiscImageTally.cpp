@@ -14,17 +14,24 @@ constexpr std::uint64_t leadSectors = 16 + 3;
 // point to.
 constexpr std::uint64_t firstDataSector = 33;
 constexpr std::uint64_t emptyFileSectors = 1;
-// 300 KiB written after the data, so that a disc read ahead of its end does not fail.
+// 300 KiB that xorriso writes after the data, so that a disc read ahead of its end does not
+// fail. libisofs by itself writes none.
 constexpr std::uint64_t paddingSectors = 150;
+
+std::uint64_t paddingOf(Writer writer) {
+    return writer == Writer::xorriso ? paddingSectors : 0;
+}
 // The path table entry of the root, in either tree.
 constexpr std::uint64_t rootPathTableBytes = 10;
 
 } // namespace
 
-void DiscImageTally::addFolder(const FolderSectors& folder) {
-    m_folders.directorySectors += folder.directorySectors;
-    m_folders.isoPathTableBytes += folder.isoPathTableBytes;
-    m_folders.jolietPathTableBytes += folder.jolietPathTableBytes;
+void DiscImageTally::addFolder(const WriterSectors& folder) {
+    for (std::size_t writer = 0; writer < m_folders.size(); ++writer) {
+        m_folders[writer].directorySectors += folder[writer].directorySectors;
+        m_folders[writer].isoPathTableBytes += folder[writer].isoPathTableBytes;
+        m_folders[writer].jolietPathTableBytes += folder[writer].jolietPathTableBytes;
+    }
 }
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
@@ -63,21 +70,24 @@ void DiscImageTally::addFolders(const DiscImageTally& other) {
     m_findings.add(other.m_findings);
 }
 
-DiscImage DiscImageTally::image() const {
+DiscImage DiscImageTally::image(Writer writer) const {
     DiscImage image;
-    image.sectors = sectors();
-    image.tooLargeFile = m_tooLargeFile;
+    image.sectors = sectors(writer);
+    // At ISO 9660 level 3 libisofs writes such a file in sections of a record each.
+    image.tooLargeFile = writer == Writer::xorriso && m_tooLargeFile;
     image.findings = m_findings;
     return image;
 }
 
-std::uint64_t DiscImageTally::sectors() const {
+std::uint64_t DiscImageTally::sectors(Writer writer) const {
+    const FolderSectors& folders = m_folders[static_cast<std::size_t>(writer)];
     // Each tree has its path table twice, in either byte order.
     const std::uint64_t pathTables =
-        2 * sectorsFor(rootPathTableBytes + m_folders.isoPathTableBytes) +
-        2 * sectorsFor(rootPathTableBytes + m_folders.jolietPathTableBytes);
-    const std::uint64_t structure = leadSectors + m_folders.directorySectors + pathTables;
-    return std::max(firstDataSector, structure + emptyFileSectors) + m_dataSectors + paddingSectors;
+        2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
+        2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes);
+    const std::uint64_t structure = leadSectors + folders.directorySectors + pathTables;
+    return std::max(firstDataSector, structure + emptyFileSectors) + m_dataSectors +
+           paddingOf(writer);
 }
 
 } // namespace brimline::image

@@ -14,7 +14,7 @@ namespace brimline::image {
 // writer changes in the names of those folders.
 class DiscImageTally {
 public:
-    void addFolder(const FolderSectors& folder);
+    void addFolder(const WriterSectors& folder);
     // The data of one file; a file met again through another hard link is added only once.
     void addFileData(std::uint64_t bytes);
     // The changes to the names of the folder at `path` on the disc, as its layout found them.
@@ -24,16 +24,16 @@ public:
     // The folders of another tally and the changes to their names, without its data.
     void addFolders(const DiscImageTally& other);
 
-    [[nodiscard]] std::uint64_t sectors() const;
+    [[nodiscard]] std::uint64_t sectors(Writer writer = Writer::xorriso) const;
     // Whether a file of 4 GiB or more was added: a directory record of ISO 9660 tells a file's
     // size in 32 bits, so the writer refuses such a file and writes no image at all.
     [[nodiscard]] bool holdsTooLargeFile() const { return m_tooLargeFile; }
     [[nodiscard]] const Findings& findings() const { return m_findings; }
-    // All of it as one value.
-    [[nodiscard]] DiscImage image() const;
+    // All of it as one value, as a writer writes it.
+    [[nodiscard]] DiscImage image(Writer writer = Writer::xorriso) const;
 
 private:
-    FolderSectors m_folders;
+    WriterSectors m_folders;
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;
     Findings m_findings;

@@ -9,20 +9,38 @@ namespace brimline::image {
 
 namespace {
 
-constexpr std::size_t recordHead = 33;      // a directory record before its name
-constexpr std::size_t dotRecord = 34;       // the records of "." and ".."
-constexpr std::size_t recordLimit = 255;    // the longest directory record
-constexpr std::size_t attributesField = 36; // Rock Ridge POSIX attributes
-constexpr std::size_t timesField = 26;      // Rock Ridge time stamps
-constexpr std::size_t deviceField = 20;     // Rock Ridge device numbers
-constexpr std::size_t nameFieldHead = 5;    // Rock Ridge name, before the name
-constexpr std::size_t linkFieldHead = 5;    // Rock Ridge link target, before its components
-constexpr std::size_t componentHead = 2;    // one component of a link target
+constexpr std::size_t recordHead = 33;   // a directory record before its name
+constexpr std::size_t dotRecord = 34;    // the records of "." and ".."
+constexpr std::size_t recordLimit = 255; // the longest directory record
+constexpr std::size_t timesField = 26;   // Rock Ridge time stamps
+constexpr std::size_t deviceField = 20;  // Rock Ridge device numbers
+constexpr std::size_t nameFieldHead = 5; // Rock Ridge name, before the name
+constexpr std::size_t linkFieldHead = 5; // Rock Ridge link target, before its components
+constexpr std::size_t componentHead = 2; // one component of a link target
 constexpr std::size_t continuationField = 28;
 constexpr std::size_t rootExtras = 7 + continuationField; // the root's sharing marker and pointer
-constexpr std::size_t extensionReference = 237;           // names the Rock Ridge version, continued
 constexpr std::size_t jolietPathLimit = 240;
 constexpr int mostMangleDigits = 7;
+
+// How a writer lays out the ISO 9660 tree: the level of its names, and the Rock Ridge version it
+// writes, which decides the length of the POSIX attributes field and of the extension reference
+// that names the version (in the root's continuation area).
+struct IsoRules {
+    IsoLevel level;
+    std::size_t attributesField;
+    std::size_t extensionReference;
+};
+
+// xorriso writes Rock Ridge 1.10 ("RRIP_1991A"), libisofs by itself 1.12 ("IEEE_1282"), whose
+// attributes carry the file serial number.
+constexpr std::array<IsoRules, writers.size()> isoRules{{
+    {IsoLevel::one, 36, 237},
+    {IsoLevel::two, 44, 182},
+}};
+
+const IsoRules& rulesOf(Writer writer) {
+    return isoRules[static_cast<std::size_t>(writer)];
+}
 
 std::size_t even(std::size_t length) {
     return length + length % 2;
@@ -57,7 +75,7 @@ struct SystemUse {
 
 class SystemUseFit {
 public:
-    SystemUseFit(const Entry& entry, std::size_t used)
+    SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField)
         : m_entry(entry), m_space(recordLimit - used - 1),
           m_fixed(attributesField + timesField +
                   (entry.kind == EntryKind::device ? deviceField : 0)) {}
@@ -149,6 +167,13 @@ private:
 
 bool isFolder(const Entry& entry) {
     return entry.kind == EntryKind::folder;
+}
+
+// Xfburn adds a folder's entries one by one, each only when it can stat it: a link that leads
+// nowhere stays out, and so do fifos and sockets.
+bool leftOutByXfburn(const Entry& entry) {
+    return entry.kind == EntryKind::special ||
+           (entry.kind == EntryKind::link && entry.leadsNowhere);
 }
 
 // A child of a folder with a name of its own, while clashing names are made unique.
@@ -259,10 +284,14 @@ FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLe
     return {path, parent.inJoliet && path <= jolietPathLimit};
 }
 
-FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
+WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                                   std::vector<FolderPlace>& subfolders) {
-    m_iso.clear();
-    m_joliet.clear();
+    for (std::vector<IsoChild>& children : m_iso) {
+        children.clear();
+    }
+    for (std::vector<JolietChild>& children : m_joliet) {
+        children.clear();
+    }
     m_jolietNames.clear();
     m_findings.clear();
     subfolders.clear();
@@ -272,7 +301,13 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
             m_findings.note(FindingKind::notUtf8, entry.name);
         }
         const bool folder = isFolder(entry);
-        m_iso.push_back({m_reader.isoName(folder), &entry});
+        for (const Writer writer : writers) {
+            if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
+                continue;
+            }
+            m_iso[static_cast<std::size_t>(writer)].push_back(
+                {m_reader.isoName(folder, rulesOf(writer).level), &entry});
+        }
         if (!folder && entry.kind != EntryKind::file) {
             continue; // links and special files exist only in the Rock Ridge view
         }
@@ -286,47 +321,66 @@ FolderSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
         if (folder) {
             subfolders.push_back(child);
         }
-        if (child.inJoliet) {
-            m_joliet.push_back(
-                {static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length), &entry});
-            if (length < m_reader.characterCount()) {
-                m_findings.note(FindingKind::jolietShortened, entry.name);
-            }
-        } else {
+        if (!child.inJoliet) {
             m_jolietNames.resize(at);
             m_findings.note(FindingKind::jolietLeftOut, entry.name);
+            continue;
+        }
+        const JolietChild named{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length),
+                                &entry};
+        jolietChildren(Writer::xorriso).push_back(named);
+        if (length < m_reader.characterCount()) {
+            m_findings.note(FindingKind::jolietShortened, entry.name);
+        }
+        // libisofs by itself gives a file without an extension a dot of its own, which also
+        // counts in the length of its path.
+        if (folder || m_reader.hasExtension()) {
+            jolietChildren(Writer::libisofs).push_back(named);
+        } else if (subfolderPlace(place, length + 1).inJoliet) {
+            const std::size_t dotted = m_jolietNames.size();
+            m_jolietNames.resize(dotted + length);
+            std::copy_n(m_jolietNames.begin() + static_cast<std::ptrdiff_t>(at), length,
+                        m_jolietNames.begin() + static_cast<std::ptrdiff_t>(dotted));
+            m_jolietNames.push_back(u'.');
+            jolietChildren(Writer::libisofs)
+                .push_back({static_cast<std::uint32_t>(dotted),
+                            static_cast<std::uint32_t>(length + 1), &entry});
         }
     }
-    FolderSectors sectors;
-    sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
-    if (place.inJoliet) {
-        sectors.directorySectors += layOutJoliet(sectors.jolietPathTableBytes);
+    WriterSectors sectors;
+    for (const Writer writer : writers) {
+        FolderSectors& each = sectors[static_cast<std::size_t>(writer)];
+        if (place.inJoliet) {
+            each.directorySectors = layOutJoliet(writer, each.jolietPathTableBytes);
+        }
+        each.directorySectors += layOutIso(writer, isRoot, each.isoPathTableBytes);
     }
     return sectors;
 }
 
 // Equal names keep the order of the names on disk, which decides who gets which number.
-void ImageFolder::sortIso() {
-    std::sort(m_iso.begin(), m_iso.end(), [](const IsoChild& a, const IsoChild& b) {
+void ImageFolder::sortIso(std::vector<IsoChild>& children) {
+    std::sort(children.begin(), children.end(), [](const IsoChild& a, const IsoChild& b) {
         return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
     });
 }
 
-void ImageFolder::sortJoliet() {
-    std::sort(m_joliet.begin(), m_joliet.end(), [this](const JolietChild& a, const JolietChild& b) {
+void ImageFolder::sortJoliet(std::vector<JolietChild>& children) {
+    std::sort(children.begin(), children.end(), [this](const JolietChild& a, const JolietChild& b) {
         const int order = jolietName(a).compare(jolietName(b));
         return order != 0 ? order < 0 : a.entry->name < b.entry->name;
     });
 }
 
 // Clashing names are rare: they are made unique on names of their own, then put back.
-void ImageFolder::renameIso() {
+void ImageFolder::renameIso(Writer writer) {
+    std::vector<IsoChild>& children = m_iso[static_cast<std::size_t>(writer)];
     std::vector<Renamed<std::string>> renamed;
-    renamed.reserve(m_iso.size());
-    for (const IsoChild& child : m_iso) {
+    renamed.reserve(children.size());
+    for (const IsoChild& child : children) {
         renamed.push_back({child.name.text(), child.entry});
     }
-    const auto split = [](const Renamed<std::string>& child, int digits) {
+    const auto splitLevel1 = [](const Renamed<std::string>& child, int digits) {
         const std::string& name = child.name;
         const std::size_t dot = isFolder(*child.entry) ? std::string::npos : name.rfind('.');
         if (dot == std::string::npos) {
@@ -336,17 +390,42 @@ void ImageFolder::renameIso() {
         const std::size_t keep = 8U - digits; // level 1 keeps room for a three-letter extension
         return std::pair{name.substr(0, std::min(dot, keep)), name.substr(dot)};
     };
-    makeUnique<Renamed<std::string>, std::string>(renamed, split);
-    for (std::size_t i = 0; i < renamed.size(); ++i) {
-        m_iso[i].name = IsoName(renamed[i].name);
+    // Levels 2 and 3 share 31 characters between the name, the counter and the extension
+    // (every file's name has a dot); a long extension gives up room, keeping three.
+    const auto splitLevel2 = [](const Renamed<std::string>& child, int digits) {
+        const std::string& name = child.name;
+        const int limit = static_cast<int>(IsoName::capacity);
+        if (isFolder(*child.entry)) {
+            return std::pair{name.substr(0, static_cast<std::size_t>(limit - digits)),
+                             std::string()};
+        }
+        const std::size_t dot = name.rfind('.');
+        std::string extension = name.substr(dot + 1);
+        int room = limit - static_cast<int>(extension.size()) - 1 - digits;
+        if (room <= 0) {
+            extension.resize(
+                static_cast<std::size_t>(static_cast<int>(extension.size()) + room - 1));
+            room = limit - static_cast<int>(extension.size()) - 1 - digits;
+        }
+        return std::pair{name.substr(0, std::min(dot, static_cast<std::size_t>(room))),
+                         "." + extension};
+    };
+    if (rulesOf(writer).level == IsoLevel::one) {
+        makeUnique<Renamed<std::string>, std::string>(renamed, splitLevel1);
+    } else {
+        makeUnique<Renamed<std::string>, std::string>(renamed, splitLevel2);
     }
-    sortIso();
+    for (std::size_t i = 0; i < renamed.size(); ++i) {
+        children[i].name = IsoName(renamed[i].name);
+    }
+    sortIso(children);
 }
 
-void ImageFolder::renameJoliet() {
+void ImageFolder::renameJoliet(Writer writer) {
+    std::vector<JolietChild>& children = jolietChildren(writer);
     std::vector<Renamed<std::u16string>> renamed;
-    renamed.reserve(m_joliet.size());
-    for (const JolietChild& child : m_joliet) {
+    renamed.reserve(children.size());
+    for (const JolietChild& child : children) {
         renamed.push_back({std::u16string(jolietName(child)), child.entry});
     }
     // A name with an extension keeps 65 characters with the counter, a long extension giving up
@@ -370,32 +449,37 @@ void ImageFolder::renameJoliet() {
     };
     makeUnique<Renamed<std::u16string>, std::u16string>(renamed, split);
     for (std::size_t i = 0; i < renamed.size(); ++i) {
-        if (renamed[i].name != jolietName(m_joliet[i])) {
-            m_findings.note(FindingKind::jolietRenamed, m_joliet[i].entry->name);
-            m_joliet[i].at = static_cast<std::uint32_t>(m_jolietNames.size());
-            m_joliet[i].size = static_cast<std::uint32_t>(renamed[i].name.size());
+        if (renamed[i].name != jolietName(children[i])) {
+            if (writer == Writer::xorriso) {
+                m_findings.note(FindingKind::jolietRenamed, children[i].entry->name);
+            }
+            children[i].at = static_cast<std::uint32_t>(m_jolietNames.size());
+            children[i].size = static_cast<std::uint32_t>(renamed[i].name.size());
             m_jolietNames += renamed[i].name;
         }
     }
-    sortJoliet();
+    sortJoliet(children);
 }
 
-std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
-    sortIso();
+std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& pathTableBytes) {
+    const IsoRules& rules = rulesOf(writer);
+    std::vector<IsoChild>& children = m_iso[static_cast<std::size_t>(writer)];
+    sortIso(children);
     const auto equalNames = [](const IsoChild& a, const IsoChild& b) {
         return a.name == b.name;
     };
-    if (std::adjacent_find(m_iso.begin(), m_iso.end(), equalNames) != m_iso.end()) {
-        renameIso();
+    if (std::adjacent_find(children.begin(), children.end(), equalNames) != children.end()) {
+        renameIso(writer);
     }
+    const std::size_t fixed = rules.attributesField + timesField;
     std::uint64_t length = 0;
-    addRecord(length, dotRecord + even(attributesField + timesField + (isRoot ? rootExtras : 0)));
-    addRecord(length, dotRecord + attributesField + timesField);
-    std::uint64_t continued = isRoot ? extensionReference : 0;
-    for (const IsoChild& child : m_iso) {
+    addRecord(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
+    addRecord(length, dotRecord + fixed);
+    std::uint64_t continued = isRoot ? rules.extensionReference : 0;
+    for (const IsoChild& child : children) {
         const bool folder = isFolder(*child.entry);
         const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
-        const SystemUse use = SystemUseFit(*child.entry, head).fit();
+        const SystemUse use = SystemUseFit(*child.entry, head, rules.attributesField).fit();
         addRecord(length, head + use.inRecord);
         addContinuation(continued, use.continued);
         if (folder) {
@@ -405,17 +489,21 @@ std::uint64_t ImageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes)
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-std::uint64_t ImageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
-    sortJoliet();
+std::uint64_t ImageFolder::layOutJoliet(Writer writer, std::uint64_t& pathTableBytes) {
+    std::vector<JolietChild>& children = jolietChildren(writer);
+    sortJoliet(children);
     const auto equalNames = [this](const JolietChild& a, const JolietChild& b) {
         return jolietName(a) == jolietName(b);
     };
-    if (std::adjacent_find(m_joliet.begin(), m_joliet.end(), equalNames) != m_joliet.end()) {
-        renameJoliet();
+    if (std::adjacent_find(children.begin(), children.end(), equalNames) != children.end()) {
+        renameJoliet(writer);
     }
+    // libisofs by itself gives files the version ";1" in the Joliet tree as well.
+    const std::size_t version = writer == Writer::libisofs ? 4 : 0;
     std::uint64_t length = 2 * dotRecord;
-    for (const JolietChild& child : m_joliet) {
-        addRecord(length, even(recordHead + 2 * std::size_t{child.size}));
+    for (const JolietChild& child : children) {
+        const std::size_t name = 2 * std::size_t{child.size};
+        addRecord(length, even(recordHead + name + (isFolder(*child.entry) ? 0 : version)));
         if (isFolder(*child.entry)) {
             pathTableBytes += 8 + 2 * std::size_t{child.size};
         }

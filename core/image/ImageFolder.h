@@ -25,6 +25,7 @@ struct Entry {
     std::string_view name; // the bytes of the name
     EntryKind kind = EntryKind::file;
     std::string_view linkTarget; // for symbolic links
+    bool leadsNowhere = false;   // a symbolic link whose target does not exist
 };
 
 // Where a folder stands in the Joliet tree: the length its path counts there, and whether the
@@ -41,6 +42,9 @@ struct FolderSectors {
     std::uint64_t isoPathTableBytes = 0;
     std::uint64_t jolietPathTableBytes = 0;
 };
+
+// The same for each writer, by its place in `writers`.
+using WriterSectors = std::array<FolderSectors, writers.size()>;
 
 // The entries of one folder whose names the writer changes, kind by kind: how many, and the
 // first of them in the order of their names' bytes.
@@ -63,14 +67,16 @@ private:
     bool m_any = false;
 };
 
-// Lays out the directory of one folder as an ISO 9660 level 1 writer with Rock Ridge and Joliet
-// does: names made unique among siblings, records sorted by name, no record crossing a sector.
-// Keeps its buffers between folders, so one instance serves a whole walk on one thread.
+// Lays out the directory of one folder as each writer does, with ISO 9660, Rock Ridge and
+// Joliet: names made unique among siblings, records sorted by name, no record crossing a
+// sector. The writers share the Joliet tree and differ in the ISO 9660 tree: the names' level and
+// the Rock Ridge version. Keeps its buffers between folders, so one instance serves a whole walk
+// on one thread.
 class ImageFolder {
 public:
-    // The folder's sectors. `subfolders` receives the place of every folder entry, in the order
-    // of `entries`. The root of the disc is laid out with isRoot set.
-    FolderSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
+    // The folder's sectors for each writer. `subfolders` receives the place of every folder
+    // entry, in the order of `entries`. The root of the disc is laid out with isRoot set.
+    WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
 
     // The names of the folder last laid out that the writer changes: cut short, renamed or left
@@ -91,20 +97,23 @@ private:
         const Entry* entry;
     };
 
-    std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
-    std::uint64_t layOutJoliet(std::uint64_t& pathTableBytes);
-    void sortIso();
-    void sortJoliet();
-    void renameIso();
-    void renameJoliet();
+    std::uint64_t layOutIso(Writer writer, bool isRoot, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutJoliet(Writer writer, std::uint64_t& pathTableBytes);
+    void sortIso(std::vector<IsoChild>& children);
+    void sortJoliet(std::vector<JolietChild>& children);
+    void renameIso(Writer writer);
+    void renameJoliet(Writer writer);
+    [[nodiscard]] std::vector<JolietChild>& jolietChildren(Writer writer) {
+        return m_joliet[static_cast<std::size_t>(writer)];
+    }
     [[nodiscard]] std::u16string_view jolietName(const JolietChild& child) const {
         return std::u16string_view(m_jolietNames).substr(child.at, child.size);
     }
 
     NameReader m_reader;
     NameFindings m_findings;
-    std::vector<IsoChild> m_iso;
-    std::vector<JolietChild> m_joliet;
+    std::array<std::vector<IsoChild>, writers.size()> m_iso;       // each writer's ISO 9660 names
+    std::array<std::vector<JolietChild>, writers.size()> m_joliet; // each writer's Joliet names
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
 };
 

@@ -175,20 +175,56 @@ template <typename Char> IsoName isoFolderNameOf(Characters<Char> chars, std::si
     return out.name();
 }
 
+// How many characters of a name and of its extension (after the dot at `dot`) a writer keeps
+// when the two share `room` characters: a name too long gives up what it must, and a long
+// extension is cut to leave the name all the room it needs, but never below three.
+struct Kept {
+    std::size_t base;
+    std::size_t extension;
+};
+
+Kept keptAround(std::size_t size, std::size_t dot, std::size_t room) {
+    const std::size_t extension = size - dot - 1;
+    if (size <= room + 1) {
+        return {dot, extension};
+    }
+    const std::size_t kept = extension > 3 ? (dot < room - 3 ? room - dot : 3) : extension;
+    return {room - kept, kept};
+}
+
+// Level 2: the name and extension share 30 characters; a name too long gives up what it must,
+// and a long extension is cut to leave the name all the room it needs, but never below three.
+template <typename Char> IsoName isoLevel2FileNameOf(Characters<Char> chars, std::size_t lastDot) {
+    constexpr std::size_t room = 30;
+    ShortName out;
+    if (lastDot == Characters<Char>::npos || lastDot + 1 == chars.size()) {
+        addDCharacters(out, chars, 0, std::min(chars.size(), room));
+        out.push_back('.');
+        return out.name();
+    }
+    const Kept kept = keptAround(chars.size(), lastDot, room);
+    addDCharacters(out, chars, 0, kept.base);
+    out.push_back('.');
+    addDCharacters(out, chars, lastDot + 1, kept.extension);
+    return out.name();
+}
+
+template <typename Char> IsoName isoLevel2FolderNameOf(Characters<Char> chars) {
+    ShortName out;
+    addDCharacters(out, chars, 0, std::min(chars.size(), IsoName::capacity));
+    return out.name();
+}
+
 template <typename Char>
 void addJolietFileName(std::u16string& out, Characters<Char> chars, std::size_t dot) {
     if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
         addJolietCharacters(out, chars, 0, std::min(chars.size(), jolietLength));
         return;
     }
-    const std::size_t extension = chars.size() - dot - 1;
-    const bool tooLong = chars.size() > jolietLength + 1;
-    const std::size_t keptExtension =
-        tooLong && extension > 3 ? (dot < jolietLength - 3 ? jolietLength - dot : 3) : extension;
-    const std::size_t keptBase = tooLong ? jolietLength - keptExtension : dot;
-    addJolietCharacters(out, chars, 0, keptBase);
+    const Kept kept = keptAround(chars.size(), dot, jolietLength);
+    addJolietCharacters(out, chars, 0, kept.base);
     out.push_back(u'.');
-    addJolietCharacters(out, chars, dot + 1, keptExtension);
+    addJolietCharacters(out, chars, dot + 1, kept.extension);
 }
 
 template <typename Char> void addJolietFolderName(std::u16string& out, Characters<Char> chars) {
@@ -206,19 +242,20 @@ std::uint64_t zeroBytes(std::uint64_t word) {
 } // namespace
 
 IsoName::IsoName(std::string_view text) {
-    std::array<unsigned char, 2 * sizeof(std::uint64_t)> bytes{};
+    std::array<unsigned char, sizeof m_words> bytes{};
     m_size = static_cast<std::uint8_t>(std::min(text.size(), capacity));
     std::memcpy(bytes.data(), text.data(), m_size);
-    for (std::size_t at = 0; at < sizeof(std::uint64_t); ++at) {
-        m_high = (m_high << 8U) | bytes[at];
-        m_low = (m_low << 8U) | bytes[sizeof(std::uint64_t) + at];
+    for (std::size_t word = 0; word < m_words.size(); ++word) {
+        for (std::size_t at = 0; at < sizeof(std::uint64_t); ++at) {
+            m_words[word] = (m_words[word] << 8U) | bytes[word * sizeof(std::uint64_t) + at];
+        }
     }
 }
 
 std::string IsoName::text() const {
     std::string out;
     for (unsigned at = 0; at < m_size; ++at) {
-        const std::uint64_t word = at < 8 ? m_high : m_low;
+        const std::uint64_t word = m_words[at / 8];
         out.push_back(static_cast<char>((word >> (8U * (7U - at % 8U))) & 0xFFU));
     }
     return out;
@@ -253,12 +290,14 @@ void NameReader::read(std::string_view name) {
     }
 }
 
-IsoName NameReader::isoName(bool folder) const {
-    if (m_ascii) {
-        return folder ? isoFolderNameOf(m_bytes, m_lastDot) : isoFileNameOf(m_bytes, m_lastDot);
-    }
-    const std::u32string_view chars = m_characters;
-    return folder ? isoFolderNameOf(chars, m_lastDot) : isoFileNameOf(chars, m_lastDot);
+IsoName NameReader::isoName(bool folder, IsoLevel level) const {
+    const auto make = [&](auto chars) {
+        if (level == IsoLevel::two) {
+            return folder ? isoLevel2FolderNameOf(chars) : isoLevel2FileNameOf(chars, m_lastDot);
+        }
+        return folder ? isoFolderNameOf(chars, m_lastDot) : isoFileNameOf(chars, m_lastDot);
+    };
+    return m_ascii ? make(m_bytes) : make(std::u32string_view(m_characters));
 }
 
 std::size_t NameReader::appendJolietName(bool folder, std::u16string& out) const {
@@ -289,10 +328,10 @@ std::u16string jolietName(std::string_view name, bool folder) {
     return out;
 }
 
-std::string isoName(std::string_view name, bool folder) {
+std::string isoName(std::string_view name, bool folder, IsoLevel level = IsoLevel::one) {
     NameReader reader;
     reader.read(name);
-    return reader.isoName(folder).text();
+    return reader.isoName(folder, level).text();
 }
 
 } // namespace
@@ -303,6 +342,14 @@ std::string isoFileName(std::string_view name) {
 
 std::string isoFolderName(std::string_view name) {
     return isoName(name, true);
+}
+
+std::string isoLevel2FileName(std::string_view name) {
+    return isoName(name, false, IsoLevel::two);
+}
+
+std::string isoLevel2FolderName(std::string_view name) {
+    return isoName(name, true, IsoLevel::two);
 }
 
 std::u16string jolietFileName(std::string_view name) {

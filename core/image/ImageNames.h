@@ -1,15 +1,17 @@
 #pragma once
 
+#include <array>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The names a folder entry gets on a disc written as ISO 9660 level 1 with Joliet and Rock Ridge:
-// the short upper-case name of the ISO 9660 tree and the UCS-2 name of the Joliet tree, both
-// before clashes with their siblings are resolved. Entry names are bytes in UTF-8; a byte that is
-// not part of a valid UTF-8 character stands for one unknown character.
+// The names a folder entry gets on a disc written as ISO 9660 with Joliet and Rock Ridge: the
+// upper-case name of the ISO 9660 tree, short at level 1 and up to 31 characters at levels 2 and
+// 3, and the UCS-2 name of the Joliet tree, all before clashes with their siblings are resolved.
+// Entry names are bytes in UTF-8; a byte that is not part of a valid UTF-8 character stands for one
+// unknown character.
 namespace brimline::image {
 
 // The characters of a name: each valid UTF-8 sequence one character, each other byte one
@@ -17,12 +19,16 @@ namespace brimline::image {
 // whether every byte was part of a valid character.
 bool decodeName(std::string_view name, std::u32string& out);
 
-// An ISO 9660 level 1 name: at most eight characters, a dot and three. Held in two words, so
-// that names sort and compare as integers do: the characters are never zero, and the zeros
-// after a short name order it before the longer names it begins.
+// Which ISO 9660 names a writer gives: level 1 (eight characters, a dot and three) or levels 2
+// and 3 (31 characters).
+enum class IsoLevel : std::uint8_t { one, two };
+
+// An ISO 9660 name of up to 31 characters. Held in words, so that names sort and compare as
+// integers do: the characters are never zero, and the zeros after a short name order it before
+// the longer names it begins.
 class IsoName {
 public:
-    static constexpr std::size_t capacity = 12;
+    static constexpr std::size_t capacity = 31;
 
     IsoName() = default;
     // The name of those characters; a longer text is cut.
@@ -35,8 +41,8 @@ public:
     friend std::strong_ordering operator<=>(const IsoName&, const IsoName&) = default;
 
 private:
-    std::uint64_t m_high = 0; // the first eight characters, the first one highest
-    std::uint64_t m_low = 0;  // the rest
+    // Eight characters to a word, the first one highest.
+    std::array<std::uint64_t, (capacity + 7) / 8> m_words{};
     std::uint8_t m_size = 0;
 };
 
@@ -46,12 +52,16 @@ class NameReader {
 public:
     void read(std::string_view name);
 
-    [[nodiscard]] IsoName isoName(bool folder) const;
+    [[nodiscard]] IsoName isoName(bool folder, IsoLevel level = IsoLevel::one) const;
     // How many characters the name has, and whether it is valid UTF-8.
     [[nodiscard]] std::size_t characterCount() const {
         return m_ascii ? m_bytes.size() : m_characters.size();
     }
     [[nodiscard]] bool validUtf8() const { return m_validUtf8; }
+    // Whether characters follow the name's last dot.
+    [[nodiscard]] bool hasExtension() const {
+        return m_lastDot != std::string_view::npos && m_lastDot + 1 < characterCount();
+    }
     // Appends the Joliet name to `out` and returns its length in UCS-2 characters.
     std::size_t appendJolietName(bool folder, std::u16string& out) const;
 
@@ -70,6 +80,13 @@ private:
 // The ISO 9660 name of a folder: eight characters, with a dot and three more when the name has
 // an extension.
 [[nodiscard]] std::string isoFolderName(std::string_view name);
+
+// The ISO 9660 level 2 name of a file: 30 characters with a dot among or after them, the name
+// cut before a long extension is, which keeps at least three characters.
+[[nodiscard]] std::string isoLevel2FileName(std::string_view name);
+
+// The ISO 9660 level 2 name of a folder: its first 31 characters, a dot as any other character.
+[[nodiscard]] std::string isoLevel2FolderName(std::string_view name);
 
 // The Joliet name of a file: at most 64 UCS-2 characters, keeping at least three characters of a
 // long extension.

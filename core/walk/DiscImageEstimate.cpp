@@ -127,7 +127,7 @@ void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally
     }
 }
 
-std::optional<image::DiscImage> DiscImageEstimate::image() const {
+std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) const {
     const std::lock_guard lock(m_mutex);
     if (!m_valid) {
         return std::nullopt;
@@ -159,7 +159,7 @@ std::optional<image::DiscImage> DiscImageEstimate::image() const {
     tally.addFolder(root.layOut(entries, {}, true, places));
     tally.addFindings("/", root.findings());
     addSharedNames(tally);
-    image::DiscImage image = tally.image();
+    image::DiscImage image = tally.image(writer);
     image.writerStops = stopPath;
     return image;
 }

@@ -39,7 +39,8 @@ public:
 
     // The image: its size, whether a measured folder holds a file too large for it (the writer
     // then writes none), and what the writer changes. Nothing when it is unknown.
-    [[nodiscard]] std::optional<image::DiscImage> image() const;
+    [[nodiscard]] std::optional<image::DiscImage>
+    image(image::Writer writer = image::Writer::xorriso) const;
 
     // The name a folder has at the top of the disc: its last path component.
     [[nodiscard]] static std::string topName(const std::string& folder);

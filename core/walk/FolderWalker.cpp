@@ -121,8 +121,8 @@ void FolderWalker::layOutDiscImage() {
     m_image = std::make_shared<DiscImageEstimate>();
 }
 
-std::optional<image::DiscImage> FolderWalker::discImage() const {
-    return m_image ? m_image->image() : std::nullopt;
+std::optional<image::DiscImage> FolderWalker::discImage(image::Writer writer) const {
+    return m_image ? m_image->image(writer) : std::nullopt;
 }
 
 } // namespace brimline

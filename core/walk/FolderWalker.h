@@ -44,7 +44,8 @@ public:
     // named by its last path component: its size, whether it holds a file too large for it, and
     // what the writer changes. Nothing when no image is laid out or a measurement failed or
     // stopped early.
-    [[nodiscard]] std::optional<image::DiscImage> discImage() const;
+    [[nodiscard]] std::optional<image::DiscImage>
+    discImage(image::Writer writer = image::Writer::xorriso) const;
 
 private:
     [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);

@@ -23,16 +23,17 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     }
 }
 
-void ImageGatherer::addLink(std::string_view name, std::string_view target) {
-    add(name, image::EntryKind::link, target);
+void ImageGatherer::addLink(std::string_view name, std::string_view target, bool leadsNowhere) {
+    add(name, image::EntryKind::link, target, leadsNowhere);
 }
 
 void ImageGatherer::addOther(std::string_view name, bool device) {
     add(name, device ? image::EntryKind::device : image::EntryKind::special);
 }
 
-void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::string_view target) {
-    m_gathered.push_back({m_text.size(), name.size(), target.size(), kind});
+void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::string_view target,
+                        bool leadsNowhere) {
+    m_gathered.push_back({m_text.size(), name.size(), target.size(), kind, leadsNowhere});
     m_text += name;
     m_text += target;
 }
@@ -43,7 +44,8 @@ std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPla
     const std::string_view text = m_text;
     for (const Gathered& item : m_gathered) {
         m_entries.push_back({text.substr(item.nameAt, item.nameLength), item.kind,
-                             text.substr(item.nameAt + item.nameLength, item.targetLength)});
+                             text.substr(item.nameAt + item.nameLength, item.targetLength),
+                             item.leadsNowhere});
     }
     m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
     return m_places;

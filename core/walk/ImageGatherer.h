@@ -26,7 +26,7 @@ public:
     void addFolder(std::string_view name);
     // A regular file: its data counts unless another hard link to it did already.
     void addFile(std::string_view name, const struct stat& status);
-    void addLink(std::string_view name, std::string_view target);
+    void addLink(std::string_view name, std::string_view target, bool leadsNowhere);
     // Anything else the listing holds: a device, a fifo or a socket.
     void addOther(std::string_view name, bool device);
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
@@ -46,9 +46,11 @@ private:
         std::size_t nameLength;
         std::size_t targetLength; // the target follows the name
         image::EntryKind kind;
+        bool leadsNowhere;
     };
 
-    void add(std::string_view name, image::EntryKind kind, std::string_view target = {});
+    void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
+             bool leadsNowhere = false);
 
     DiscImageEstimate& m_estimate;
     image::ImageFolder m_layout;

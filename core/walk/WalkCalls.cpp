@@ -96,6 +96,11 @@ bool examineEntry(int folder, const char* name, struct stat& status) {
     }
 }
 
+bool leadsNowhere(int folder, const char* name) {
+    struct stat status {};
+    return ::fstatat(folder, name, &status, 0) != 0;
+}
+
 std::string readLink(int folder, const char* name) {
     std::array<char, PATH_MAX> target{};
     for (;;) {

@@ -64,6 +64,10 @@ private:
 // longer a link.
 [[nodiscard]] std::string readLink(int folder, const char* name);
 
+// Whether a symbolic link below an open folder leads nowhere: what it names does not exist, or
+// cannot be reached.
+[[nodiscard]] bool leadsNowhere(int folder, const char* name);
+
 // Which folder an open descriptor stands for, to recognise it when it is opened again.
 struct FolderIdentity {
     dev_t device = 0;

@@ -167,7 +167,7 @@ std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
         return examine(folder, name);
     case DT_LNK: // symbolic links, devices, fifos and sockets add nothing to the total
         if (m_image) {
-            m_image->addLink(name, walk::readLink(folder, name));
+            m_image->addLink(name, walk::readLink(folder, name), walk::leadsNowhere(folder, name));
         }
         return 0;
     default:
@@ -192,7 +192,7 @@ std::uint64_t WalkWorker::examine(int folder, const char* name) {
     if (S_ISDIR(status.st_mode)) {
         remember(name);
     } else if (m_image && S_ISLNK(status.st_mode)) {
-        m_image->addLink(name, walk::readLink(folder, name));
+        m_image->addLink(name, walk::readLink(folder, name), walk::leadsNowhere(folder, name));
     } else if (m_image) {
         m_image->addOther(name, S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode));
     }

@@ -23,6 +23,7 @@ struct Listed {
     std::string name;
     EntryKind kind;
     std::string target;
+    bool leadsNowhere;
     struct stat status;
 };
 
@@ -32,7 +33,7 @@ public:
         std::vector<Listed> listed = list(path);
         std::vector<Entry> entries;
         for (const Listed& item : listed) {
-            entries.push_back({item.name, item.kind, item.target});
+            entries.push_back({item.name, item.kind, item.target, item.leadsNowhere});
             if (item.kind == EntryKind::file && isFirstLink(item.status)) {
                 m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
             }
@@ -47,7 +48,8 @@ public:
         }
     }
 
-    std::uint64_t top(const std::vector<std::pair<std::string, std::string>>& topFolders) {
+    std::uint64_t top(const std::vector<std::pair<std::string, std::string>>& topFolders,
+                      image::Writer writer) {
         std::vector<Entry> entries;
         for (const auto& [name, path] : topFolders) {
             entries.push_back({name, EntryKind::folder, {}});
@@ -57,7 +59,7 @@ public:
         for (std::size_t i = 0; i < topFolders.size(); ++i) {
             folder(topFolders[i].second, places.at(i));
         }
-        return m_tally.sectors();
+        return m_tally.sectors(writer);
     }
 
 private:
@@ -72,7 +74,7 @@ private:
             if (name == "." || name == "..") {
                 continue;
             }
-            Listed item{name, EntryKind::special, {}, {}};
+            Listed item{name, EntryKind::special, {}, false, {}};
             const std::string full = path + "/" + name;
             if (::lstat(full.c_str(), &item.status) != 0) {
                 throw std::runtime_error("cannot examine " + full);
@@ -87,6 +89,8 @@ private:
                 std::array<char, 4096> target{};
                 const ssize_t length = ::readlink(full.c_str(), target.data(), target.size());
                 item.target.assign(target.data(), static_cast<std::size_t>(length));
+                struct stat followed {};
+                item.leadsNowhere = ::stat(full.c_str(), &followed) != 0;
             } else if (S_ISBLK(mode) || S_ISCHR(mode)) {
                 item.kind = EntryKind::device;
             }
@@ -106,8 +110,9 @@ private:
 
 } // namespace
 
-std::uint64_t imageOfTree(const std::vector<std::pair<std::string, std::string>>& topFolders) {
-    return TreeImage().top(topFolders);
+std::uint64_t imageOfTree(const std::vector<std::pair<std::string, std::string>>& topFolders,
+                          image::Writer writer) {
+    return TreeImage().top(topFolders, writer);
 }
 
 } // namespace brimline::testkit

@@ -4,6 +4,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
 #include "tests/support/IsoImage.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
@@ -24,6 +25,7 @@ using image::Finding;
 using image::FindingKind;
 using testkit::CaseName;
 using testkit::ImageEntry;
+using testkit::libisofsSectors;
 using testkit::PrintTo;
 using testkit::repeated;
 using testkit::TemporaryTree;
@@ -306,6 +308,12 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
     }
     const std::string imageFile = images.path("disc.iso");
     const testkit::XorrisoWrite written = testkit::xorrisoWrite(top, imageFile);
+    // Xfburn's own list holds one entry of a name: its image of folders of one name is not
+    // libisofs's to say.
+    const bool sharedName = std::any_of(top.begin(), top.end(), [&](const auto& folder) {
+        return std::count_if(top.begin(), top.end(),
+                             [&](const auto& other) { return other.first == folder.first; }) > 1;
+    });
     Expected expected;
     for (const auto& [name, sharing] : byName) {
         if (sharing.size() > 1) {
@@ -326,6 +334,10 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
         EXPECT_EQ(disc.writerStops.empty(), written.written) << crew.name << disc.writerStops;
         if (written.written) {
             EXPECT_EQ(disc.sectors * 2048, std::filesystem::file_size(imageFile)) << crew.name;
+        }
+        if (!sharedName) {
+            EXPECT_EQ(walker.discImage(image::Writer::libisofs)->sectors, libisofsSectors(top))
+                << crew.name;
         }
         for (const FindingKind kind : image::findingKinds) {
             const Finding finding = findingOf(expected[kind]);

@@ -5,6 +5,7 @@
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
 #include "tests/support/ImageOfTree.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
@@ -23,6 +24,7 @@ namespace {
 
 using testkit::CaseName;
 using testkit::imageOfTree;
+using testkit::libisofsSectors;
 using testkit::PrintTo;
 using testkit::repeated;
 using testkit::TemporaryTree;
@@ -251,11 +253,12 @@ const ImageCase imageCases[] = {
 
 class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
 
-TEST_P(DiscImageTest, LayoutMatchesXorriso) {
+TEST_P(DiscImageTest, LayoutMatchesEachWriter) {
     TemporaryTree tree;
     GetParam().build(tree);
     const TopFolders top{{"Top", tree.root()}};
     EXPECT_EQ(imageOfTree(top), xorrisoSectors(top));
+    EXPECT_EQ(imageOfTree(top, image::Writer::libisofs), libisofsSectors(top));
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, DiscImageTest, ::testing::ValuesIn(imageCases), CaseName());
@@ -275,13 +278,14 @@ TEST(DiscImageTest, SeveralTopFoldersShareOneRootAndTheirHardLinks) {
 // --- The walker's estimate, laid out in the same walks as the totals ---
 
 std::optional<std::uint64_t> walkerSectors(const Crew& crew,
-                                           const std::vector<std::string>& folders) {
+                                           const std::vector<std::string>& folders,
+                                           image::Writer writer = image::Writer::xorriso) {
     FolderWalker walker = crew.walker();
     walker.layOutDiscImage();
     for (const std::string& folder : folders) {
         (void)walker.totalBytes(folder);
     }
-    const std::optional<image::DiscImage> image = walker.discImage();
+    const std::optional<image::DiscImage> image = walker.discImage(writer);
     return image ? std::optional(image->sectors) : std::nullopt;
 }
 
@@ -300,11 +304,13 @@ using WalkerImageCase = std::tuple<ImageCase, Crew>;
 
 class WalkerImageTest : public ::testing::TestWithParam<WalkerImageCase> {};
 
-TEST_P(WalkerImageTest, EstimateMatchesXorriso) {
+TEST_P(WalkerImageTest, EstimateMatchesEachWriter) {
     const auto& [row, crew] = GetParam();
     TemporaryTree tree;
     row.build(tree);
     EXPECT_EQ(walkerSectors(crew, {tree.root()}), xorrisoSectors(onTheDisc({tree.root()})));
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::libisofs),
+              libisofsSectors(onTheDisc({tree.root()})));
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
@@ -327,6 +333,9 @@ TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
     const std::vector<std::string> folders{first.root(), second.root(), third.path("写真/")};
     for (const Crew& crew : crews) {
         EXPECT_EQ(walkerSectors(crew, folders), xorrisoSectors(onTheDisc(folders))) << crew.name;
+        EXPECT_EQ(walkerSectors(crew, folders, image::Writer::libisofs),
+                  libisofsSectors(onTheDisc(folders)))
+            << crew.name;
     }
 }
 
@@ -404,6 +413,8 @@ TEST(WalkerImageTest, AFileOfFourGibibytesMakesTheImageUnwritable) {
         EXPECT_EQ(walker.discImage()->sectors, xorrisoSectors(onTheDisc({fits.root()})));
         (void)walker.totalBytes(tooLarge.root());
         EXPECT_TRUE(walker.discImage()->tooLargeFile) << crew.name;
+        // libisofs at level 3, as Xfburn asks for it, writes the file in sections.
+        EXPECT_FALSE(walker.discImage(image::Writer::libisofs)->tooLargeFile) << crew.name;
     }
     EXPECT_THROW((void)xorrisoSectors(onTheDisc({fits.root(), tooLarge.root()})),
                  std::runtime_error);

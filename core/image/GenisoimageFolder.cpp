@@ -1,0 +1,346 @@
+#include "core/image/GenisoimageFolder.h"
+
+#include "core/image/GenisoimageNames.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace brimline::image {
+
+namespace {
+
+constexpr std::size_t recordHead = 33;    // a directory record before its name
+constexpr std::size_t dotRecord = 34;     // "." and ".." before their Rock Ridge fields
+constexpr std::size_t leastReserved = 70; // the record head genisoimage reserves at least
+constexpr std::size_t recordLimit = 254;  // where genisoimage ends a record's fields
+constexpr std::size_t continuationLimit = 2040;
+constexpr std::size_t continuationField = 28;
+constexpr std::size_t sharingField = 7;     // the root's sharing marker
+constexpr std::size_t signatureField = 5;   // "RR": which fields follow
+constexpr std::size_t nameFieldHead = 5;    // Rock Ridge name, before the name
+constexpr std::size_t attributesField = 36; // POSIX attributes
+constexpr std::size_t deviceField = 20;     // device numbers
+constexpr std::size_t linkFieldHead = 5;    // link target, before its components
+constexpr std::size_t linkFieldLeast = 20;  // the room a link field asks for before it starts
+constexpr std::size_t timesField = 26;      // three time stamps
+constexpr std::size_t longestPiece = 248;   // of a name or a link component in one field
+constexpr std::size_t jolietPrefixLimit = 103;
+
+bool isFolder(const Entry& entry) {
+    return entry.kind == EntryKind::folder;
+}
+
+std::size_t even(std::size_t length) {
+    return length + length % 2;
+}
+
+// genisoimage starts the next sector with a record that would reach the end of this one.
+void addRecord(std::uint64_t& length, std::size_t record) {
+    if (length % sectorBytes + record >= sectorBytes) {
+        length = sectorsFor(length) * sectorBytes;
+    }
+    length += record;
+}
+
+// The Rock Ridge fields of one record, as genisoimage's rock.c fills them: what stays in the
+// record, and the pieces continued in the folder's continuation area. A field that would leave no
+// room for a continuation pointer moves, with all after it, to a continuation piece.
+class RockRidgeFields {
+public:
+    RockRidgeFields(std::size_t nameLength, std::vector<std::size_t>& continued)
+        : m_reserved(std::max(leastReserved, even(recordHead + nameLength))),
+          m_continued(continued) {
+        m_continued.clear();
+    }
+
+    std::size_t forEntry(const Entry& entry) {
+        add(signatureField);
+        addName(entry.name);
+        add(attributesField);
+        if (entry.kind == EntryKind::device) {
+            add(deviceField);
+        }
+        if (entry.kind == EntryKind::link) {
+            addLink(entry.linkTarget);
+        }
+        add(timesField);
+        return finish();
+    }
+
+    // "." and "..": the root's "." also marks the sharing protocol and points to the extension
+    // record.
+    std::size_t forDot(bool rootDot) {
+        m_at += rootDot ? sharingField : 0;
+        add(signatureField);
+        add(attributesField);
+        add(timesField);
+        if (rootDot) {
+            continueElsewhere();
+        }
+        return finish();
+    }
+
+private:
+    [[nodiscard]] bool overflows(std::size_t bytes) const {
+        return bytes + continuationField + m_reserved + (m_at - m_start) > m_limit;
+    }
+    [[nodiscard]] std::size_t room(std::size_t head) const {
+        return m_limit - head - continuationField - m_reserved - (m_at - m_start);
+    }
+
+    void add(std::size_t field) {
+        if (overflows(field)) {
+            continueElsewhere();
+        }
+        m_at += field;
+    }
+
+    void continueElsewhere() {
+        if (m_start != 0) {
+            m_continued.push_back(m_at + continuationField - m_start);
+        }
+        m_at += continuationField;
+        m_start = m_at;
+        m_reserved = 0;
+        m_inRecord = m_inRecord == 0 ? m_at : m_inRecord;
+        m_limit = continuationLimit;
+    }
+
+    void addName(std::string_view name) {
+        if (overflows(nameFieldHead + 1)) {
+            continueElsewhere();
+        }
+        std::size_t left = name.size();
+        while (left > 0) {
+            std::size_t piece = left;
+            bool split = false;
+            if (overflows(nameFieldHead + piece)) {
+                piece = room(nameFieldHead);
+                split = true;
+            }
+            if (piece > longestPiece) {
+                piece = longestPiece;
+                split = true;
+            }
+            m_at += nameFieldHead + piece;
+            left -= piece;
+            if (left > 0 && split) {
+                continueElsewhere();
+            }
+        }
+    }
+
+    // The link target, component by component; a field that fills up is continued in the next
+    // piece, where a new field starts again with the component it stopped in.
+    void addLink(std::string_view target) {
+        std::size_t at = 0;
+        std::size_t unread = target.size();
+        while (unread > 0) {
+            if (overflows(linkFieldLeast)) {
+                continueElsewhere();
+            }
+            m_at += linkFieldHead;
+            while (at < target.size()) {
+                const std::size_t slash = target.find('/', at);
+                const bool last = slash == std::string_view::npos;
+                const std::string_view component =
+                    target.substr(at, (last ? target.size() : slash) - at);
+                unread -= last ? 0 : 1;
+                if (!addComponent(component, at, unread)) {
+                    unread += last ? 0 : 1;
+                    break;
+                }
+                if (last) {
+                    break;
+                }
+                at = slash + 1;
+            }
+        }
+    }
+
+    // False when the component did not fit whole and the field ended.
+    bool addComponent(std::string_view component, std::size_t& at, std::size_t& unread) {
+        const bool marker = component.empty() || component == "." || component == "..";
+        if (overflows(marker ? 2 : 6)) {
+            continueElsewhere();
+            return false;
+        }
+        if (marker) {
+            m_at += 2;
+            unread -= component.size();
+            return true;
+        }
+        std::size_t left = component.size();
+        while (left > 0) {
+            std::size_t piece = std::min(left, longestPiece);
+            const bool split = overflows(2 + piece);
+            if (split) {
+                piece = room(2);
+            }
+            m_at += 2 + piece;
+            at += piece;
+            unread -= piece;
+            left -= piece;
+            if (split) {
+                continueElsewhere();
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::size_t finish() {
+        if (m_start != 0) {
+            m_continued.push_back(m_at - m_start);
+        }
+        return m_inRecord == 0 ? m_at : m_inRecord;
+    }
+
+    std::size_t m_reserved;
+    std::vector<std::size_t>& m_continued;
+    std::size_t m_limit = recordLimit;
+    std::size_t m_at = 0;
+    std::size_t m_start = 0;
+    std::size_t m_inRecord = 0;
+};
+
+// Adds one continued piece to the folder's continuation area: a piece that would reach the end of
+// a sector starts the next one, and each piece takes an even number of bytes.
+void addContinued(std::uint64_t& length, std::size_t piece) {
+    if (length % sectorBytes + piece >= sectorBytes) {
+        length = sectorsFor(length) * sectorBytes;
+    }
+    length = even(length + piece);
+}
+
+std::uint64_t dotRecords(bool isRoot, std::vector<std::size_t>& continued) {
+    std::uint64_t length = 0;
+    addRecord(length, even(dotRecord + RockRidgeFields(1, continued).forDot(isRoot)));
+    addRecord(length, even(dotRecord + RockRidgeFields(1, continued).forDot(false)));
+    return length;
+}
+
+// Where the cut names keep the characters before the counter: the first dot, or the last when
+// the name starts with one.
+std::size_t stemEnd(const std::string& name) {
+    const std::size_t first = name.find('.');
+    if (first == 0 && name.rfind('.') != 0) {
+        return name.rfind('.');
+    }
+    return first == std::string::npos ? name.find(';') : first;
+}
+
+std::string numberedName(const std::string& name, bool folder, int counter) {
+    const std::size_t end = stemEnd(name);
+    std::string stem = name.substr(0, end);
+    std::string extension = end == std::string::npos ? std::string() : name.substr(end);
+    extension = extension.substr(0, extension.find(';'));
+    if (stem.size() + extension.size() > 28) {
+        stem.resize(28 - extension.size());
+    }
+    std::string digits(3, '0');
+    for (auto at = digits.rbegin(); at != digits.rend(); ++at, counter /= 36) {
+        const int digit = counter % 36;
+        *at = static_cast<char>(digit < 10 ? '0' + digit : 'A' + digit - 10);
+    }
+    return stem + digits + extension + (folder ? "" : ";1");
+}
+
+} // namespace
+
+FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
+    m_children.clear();
+    m_stop = {};
+    for (const Entry& entry : entries) {
+        m_children.push_back({genisoimageIsoName(entry.name, isFolder(entry)), &entry});
+    }
+    renameClashes();
+    FolderSectors sectors;
+    sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
+    sectors.directorySectors += layOutJoliet(sectors.jolietPathTableBytes);
+    findStop();
+    return sectors;
+}
+
+// genisoimage meets the entries newest first, the reverse of the folder's listing. When a name is
+// taken, the entry that held it gives it up for the first free name with a counter of three
+// letters or digits, and the newcomer takes it.
+void GenisoimageFolder::renameClashes() {
+    std::unordered_map<std::string, std::size_t> holders;
+    for (std::size_t k = m_children.size(); k-- > 0;) {
+        const auto [held, fresh] = holders.try_emplace(m_children[k].isoName, k);
+        if (fresh) {
+            continue;
+        }
+        const std::size_t earlier = held->second;
+        const bool folder = isFolder(*m_children[k].entry);
+        std::string renamed;
+        for (int counter = 0; counter < 36 * 36 * 36; ++counter) {
+            renamed = numberedName(m_children[k].isoName, folder, counter);
+            if (!holders.contains(renamed)) {
+                break;
+            }
+        }
+        held->second = k;
+        m_children[earlier].isoName = renamed;
+        holders.emplace(renamed, earlier);
+    }
+}
+
+std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
+    std::sort(m_children.begin(), m_children.end(), [](const Child& a, const Child& b) {
+        return comesFirstInIsoFolder(a.isoName, b.isoName);
+    });
+    std::uint64_t length = dotRecords(isRoot, m_continued);
+    std::uint64_t continued = 0;
+    for (const Child& child : m_children) {
+        const std::size_t head = even(recordHead + child.isoName.size());
+        const std::size_t fields =
+            RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
+        addRecord(length, even(head + fields));
+        for (const std::size_t piece : m_continued) {
+            addContinued(continued, piece);
+        }
+        if (isFolder(*child.entry)) {
+            pathTableBytes += 8 + even(child.isoName.size());
+        }
+    }
+    return sectorsFor(length) + sectorsFor(continued);
+}
+
+std::uint64_t GenisoimageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
+    m_joliet.clear();
+    for (const Child& child : m_children) {
+        m_joliet.push_back({genisoimageJolietLength(child.entry->name).bytes, child.entry});
+    }
+    std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
+        return comesFirstInJolietFolder(a.entry->name, b.entry->name);
+    });
+    std::uint64_t length = 2 * dotRecord;
+    for (const JolietChild& child : m_joliet) {
+        addRecord(length, dotRecord + child.bytes);
+        if (isFolder(*child.entry)) {
+            pathTableBytes += 8 + child.bytes;
+        }
+    }
+    return sectorsFor(length);
+}
+
+void GenisoimageFolder::findStop() {
+    std::sort(m_children.begin(), m_children.end(),
+              [](const Child& a, const Child& b) { return a.entry->name < b.entry->name; });
+    for (std::size_t k = 0; k < m_children.size() && m_stop.empty(); ++k) {
+        const std::string_view name = m_children[k].entry->name;
+        if (!genisoimageJolietLength(name).convertible) {
+            m_stop = name;
+        } else if (k + 1 < m_children.size()) {
+            const std::string_view next = m_children[k + 1].entry->name;
+            const bool sameStart =
+                name.size() >= jolietPrefixLimit && next.size() >= jolietPrefixLimit &&
+                name.substr(0, jolietPrefixLimit) == next.substr(0, jolietPrefixLimit);
+            m_stop = name == next || sameStart ? next : std::string_view();
+        }
+    }
+}
+
+} // namespace brimline::image

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/image/ImageFolder.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brimline::image {
+
+// Lays out the directory of one folder as genisoimage does with the arguments K3b passes by
+// default: ISO 9660 level 3 names of 31 characters with Rock Ridge, and a Joliet tree of names of
+// up to 103 characters. K3b asks genisoimage not to relocate deep folders whenever a folder lies
+// deeper than the eighth level, and the Joliet tree has no limit on paths, so a folder's layout
+// needs nothing from its parent: only the root is laid out differently. Keeps its buffers between
+// folders, so one instance serves a whole walk on one thread.
+class GenisoimageFolder {
+public:
+    // The folder's sectors in both trees with its continuation area, and the path table bytes of
+    // its subfolders. `entries` come in the order the folder lists them, which decides who keeps a
+    // name that several entries share once it is cut. Folders of one name that watched folders
+    // share are given once, their contents merged, as genisoimage merges them.
+    FolderSectors layOut(std::span<const Entry> entries, bool isRoot);
+
+    // An entry of the folder last laid out for which genisoimage writes no image, or an empty
+    // view: two entries of one name, two names whose first 103 bytes are the same (the Joliet
+    // tree cannot tell them apart), or a name that is not UTF-8 or holds a character beyond UCS-2
+    // (genisoimage tells the size but stops when it writes the image).
+    [[nodiscard]] std::string_view stopsWriter() const { return m_stop; }
+
+private:
+    struct Child {
+        std::string isoName;
+        const Entry* entry;
+    };
+    struct JolietChild {
+        std::size_t bytes;
+        const Entry* entry;
+    };
+
+    void renameClashes();
+    std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutJoliet(std::uint64_t& pathTableBytes);
+    void findStop();
+
+    std::vector<Child> m_children;
+    std::vector<JolietChild> m_joliet;
+    std::vector<std::size_t> m_continued;
+    std::string_view m_stop;
+};
+
+} // namespace brimline::image

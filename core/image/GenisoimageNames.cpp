@@ -1,0 +1,235 @@
+#include "core/image/GenisoimageNames.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brimline::image {
+
+namespace {
+
+constexpr std::size_t isoNameLimit = 31;
+constexpr std::size_t jolietNameLimit = 103;
+constexpr std::array<std::string_view, 2> shortenedTails{".tar.gz", ".ps.gz"};
+constexpr std::array<std::string_view, 2> shortTails{".tgz", ".psz"};
+
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// What one byte becomes in an ISO 9660 name: letters, digits, '_' and DEL stay, lower case is
+// raised, every other byte is '_'.
+char isoCharacter(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (isLower(c)) {
+        return static_cast<char>(c - 'a' + 'A');
+    }
+    const bool kept = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || byte == 0x7f;
+    return kept ? c : '_';
+}
+
+// The dot that starts the extension: the last one, unless it ends the name or precedes '~'.
+std::size_t extensionDot(std::string_view name) {
+    const std::size_t last = name.rfind('.');
+    if (last == std::string_view::npos || (last + 1 < name.size() && name[last + 1] != '~')) {
+        return last;
+    }
+    const std::size_t earlier = name.substr(0, last).rfind('.');
+    return earlier == std::string_view::npos ? last : earlier;
+}
+
+// The name genisoimage's scan makes of `name`, character by character, as name.c does it.
+class IsoNameScan {
+public:
+    IsoNameScan(std::string_view name, bool folder) : m_name(name), m_folder(folder) {
+        m_dot = extensionDot(name);
+        const std::size_t afterDot = m_dot == std::string_view::npos ? 0 : name.size() - m_dot;
+        m_beforeLimit = isoNameLimit;
+        m_afterLimit = isoNameLimit - 1;
+        if (!folder) {
+            m_beforeLimit =
+                afterDot > isoNameLimit / 2 + 1 ? isoNameLimit / 2 : isoNameLimit - afterDot;
+            m_afterLimit = afterDot;
+        }
+    }
+
+    std::string run() {
+        std::string_view rest = m_name;
+        bool fromTail = false;
+        while (!rest.empty() && !m_ignore) {
+            if (m_length >= isoNameLimit) {
+                rest.remove_prefix(1);
+                continue;
+            }
+            if (rest.front() == '.') {
+                rest = dot(rest, fromTail);
+            } else {
+                character(rest.front());
+                rest.remove_prefix(1);
+            }
+        }
+        if (!m_folder) {
+            if (!m_seenDot) {
+                if (m_before >= isoNameLimit - 1) {
+                    --m_before;
+                    m_out.pop_back();
+                }
+                m_out += '.';
+            }
+            m_out += ";1";
+        }
+        return m_out;
+    }
+
+private:
+    // A dot: '_' when it starts the name, the extension's dot, or '_' for any other. The tails
+    // ".tar.gz" and ".ps.gz" are written as the extensions ".tgz" and ".psz".
+    std::string_view dot(std::string_view rest, bool& fromTail) {
+        for (std::size_t i = 0; i < shortenedTails.size() && !fromTail; ++i) {
+            if (rest == shortenedTails[i]) {
+                rest = shortTails[i];
+                fromTail = true;
+                m_atTail = true;
+            }
+        }
+        const bool extension =
+            m_atTail ||
+            (!fromTail && static_cast<std::size_t>(rest.data() - m_name.data()) == m_dot);
+        if (m_before == 0) {
+            ++m_before;
+            m_out += '_';
+        } else if (extension) {
+            if (m_seenDot) {
+                m_ignore = true;
+                return rest;
+            }
+            m_out += '.';
+            m_seenDot = true;
+        } else if (m_before < m_beforeLimit) {
+            ++m_before;
+            m_out += '_';
+        }
+        m_atTail = false;
+        ++m_length;
+        return rest.substr(1);
+    }
+
+    void character(char c) {
+        if (m_seenDot ? m_after >= m_afterLimit : m_before >= m_beforeLimit) {
+            return;
+        }
+        ++(m_seenDot ? m_after : m_before);
+        m_out += isoCharacter(c);
+        ++m_length;
+    }
+
+    std::string_view m_name;
+    bool m_folder;
+    std::size_t m_dot = std::string_view::npos;
+    std::size_t m_beforeLimit = 0;
+    std::size_t m_afterLimit = 0;
+    std::size_t m_before = 0;
+    std::size_t m_after = 0;
+    std::size_t m_length = 0;
+    bool m_seenDot = false;
+    bool m_ignore = false;
+    bool m_atTail = false;
+    std::string m_out;
+};
+
+// The next character of UTF-8 text as iconv reads it; false for a byte sequence it refuses.
+bool nextCharacter(std::string_view text, std::size_t& at, char32_t& out) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 1;
+    char32_t value = lead;
+    char32_t least = 0;
+    if (lead >= 0xf0 && lead < 0xf5) {
+        length = 4;
+        value = lead & 0x07U;
+        least = 0x10000;
+    } else if (lead >= 0xe0) {
+        length = lead < 0xf0 ? 3 : 0;
+        value = lead & 0x0fU;
+        least = 0x800;
+    } else if (lead >= 0xc2) {
+        length = 2;
+        value = lead & 0x1fU;
+        least = 0x80;
+    } else if (lead >= 0x80) {
+        return false;
+    }
+    if (length == 0 || at + length > text.size()) {
+        return false;
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xc0U) != 0x80U) {
+            return false;
+        }
+        value = (value << 6U) | (next & 0x3fU);
+    }
+    if (value < least || value > 0x10ffff || (value >= 0xd800 && value < 0xe000)) {
+        return false;
+    }
+    at += length;
+    out = value;
+    return true;
+}
+
+// The UCS-2 characters that the Joliet order compares: ';' lowest, the characters Joliet forbids
+// as '_'.
+std::u16string jolietKey(std::string_view name) {
+    std::u16string key;
+    std::size_t at = 0;
+    char32_t c = 0;
+    while (at < name.size()) {
+        if (name[at] == ';') {
+            key += u'\0';
+            ++at;
+            continue;
+        }
+        if (!nextCharacter(name, at, c) || c > 0xffff) {
+            break;
+        }
+        const bool forbidden =
+            c < 0x20 || c == 0x7f || c == '*' || c == '/' || c == ':' || c == '?' || c == '\\';
+        key += forbidden ? u'_' : static_cast<char16_t>(c);
+    }
+    return key;
+}
+
+unsigned isoRank(char c) {
+    return c == ';' ? 0U : c == '.' ? 1U : static_cast<unsigned char>(c) + 2U;
+}
+
+} // namespace
+
+std::string genisoimageIsoName(std::string_view name, bool folder) {
+    return IsoNameScan(name, folder).run();
+}
+
+JolietLength genisoimageJolietLength(std::string_view name) {
+    JolietLength length;
+    std::size_t at = 0;
+    std::size_t characters = 0;
+    char32_t c = 0;
+    while (at < name.size() && characters < jolietNameLimit) {
+        if (!nextCharacter(name, at, c) || c > 0xffff) {
+            length.convertible = false;
+            break;
+        }
+        ++characters;
+    }
+    length.bytes = 2 * characters;
+    return length;
+}
+
+bool comesFirstInIsoFolder(std::string_view name, std::string_view other) {
+    return std::lexicographical_compare(name.begin(), name.end(), other.begin(), other.end(),
+                                        [](char a, char b) { return isoRank(a) < isoRank(b); });
+}
+
+bool comesFirstInJolietFolder(std::string_view name, std::string_view other) {
+    return jolietKey(name) < jolietKey(other);
+}
+
+} // namespace brimline::image

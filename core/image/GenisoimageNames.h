@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The names genisoimage gives a folder entry with the arguments K3b passes (-iso-level 3
+// -full-iso9660-filenames -joliet -joliet-long -rational-rock), before clashes among siblings are
+// resolved. Entry names are bytes; genisoimage reads them as UTF-8 when the locale says so.
+namespace brimline::image {
+
+// The ISO 9660 name: up to 31 characters, each byte that is not a letter, digit or '_' made '_',
+// letters upper case, one dot kept before the extension, and ";1" after a file's name.
+[[nodiscard]] std::string genisoimageIsoName(std::string_view name, bool folder);
+
+// The length of the Joliet name in bytes: two for each UCS-2 character, at most 103 characters.
+// The count stops at the first byte that is not UTF-8 or at a character beyond UCS-2; such a name
+// lets genisoimage tell the image's size but makes it stop when it writes the image.
+struct JolietLength {
+    std::size_t bytes = 0;
+    bool convertible = true;
+};
+[[nodiscard]] JolietLength genisoimageJolietLength(std::string_view name);
+
+// The order of the records in an ISO 9660 directory: ';' before '.', before every other byte.
+[[nodiscard]] bool comesFirstInIsoFolder(std::string_view name, std::string_view other);
+
+// The order of the records in a Joliet directory: by UCS-2 character, ';' first.
+[[nodiscard]] bool comesFirstInJolietFolder(std::string_view name, std::string_view other);
+
+} // namespace brimline::image

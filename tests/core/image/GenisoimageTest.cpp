@@ -1,0 +1,245 @@
+#include "tests/support/Genisoimage.h"
+
+#include "core/image/GenisoimageNames.h"
+#include "core/image/GenisoimageTally.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/GenisoimageOfTree.h"
+#include "tests/support/Repeated.h"
+#include "tests/support/TemporaryTree.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+
+namespace brimline {
+namespace {
+
+using testkit::CaseName;
+using testkit::genisoimageOfTree;
+using testkit::genisoimageSectors;
+using testkit::genisoimageWrites;
+using testkit::PrintTo;
+using testkit::repeated;
+using testkit::TemporaryTree;
+using testkit::TopFolders;
+
+// --- ISO 9660 names as genisoimage writes them with K3b's arguments ---
+
+struct NameCase {
+    const char* name;
+    const char* entry;
+    bool folder;
+    const char* isoName;
+};
+
+const NameCase nameCases[] = {
+    {"FileGetsAVersion", "f.txt", false, "F.TXT;1"},
+    {"FileWithoutExtensionKeepsADot", "noext", false, "NOEXT.;1"},
+    {"LeadingDotBecomesUnderscore", ".hidden", false, "_HIDDEN.;1"},
+    {"DashAndTildeBecomeUnderscores", "x-y~z", false, "X_Y_Z.;1"},
+    {"TarGzBecomesTgz", "a.tar.gz", false, "A.TGZ;1"},
+    {"LongNameKeepsThirtyCharacters", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false,
+     "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAA.;1"},
+    {"EachByteOfAJapaneseCharacterIsOneUnderscore", "日本.txt", false, "______.TXT;1"},
+    {"FolderKeepsItsDot", "dir.with.dots", true, "DIR_WITH.DOTS"},
+};
+
+class GenisoimageNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(GenisoimageNameTest, MatchesTheWrittenDisc) {
+    const NameCase& row = GetParam();
+    EXPECT_EQ(image::genisoimageIsoName(row.entry, row.folder), row.isoName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, GenisoimageNameTest, ::testing::ValuesIn(nameCases), CaseName());
+
+TEST(GenisoimageJolietTest, KeepsOneHundredAndThreeCharactersOfUcs2) {
+    EXPECT_EQ(image::genisoimageJolietLength(std::string(120, 'a')).bytes, 206U);
+    EXPECT_EQ(image::genisoimageJolietLength(repeated("日", 80)).bytes, 160U);
+    EXPECT_FALSE(image::genisoimageJolietLength("\xff\xfe").convertible);
+    EXPECT_FALSE(image::genisoimageJolietLength("\xf0\x9f\x98\x80x").convertible);
+}
+
+// --- Whole trees against the size genisoimage gives for the same disc ---
+
+struct TreeCase {
+    const char* name;
+    void (*build)(TemporaryTree&);
+};
+
+const TreeCase treeCases[] = {
+    {"SmallFiles",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 20; ++i) {
+             tree.file("f" + std::to_string(i) + ".txt", static_cast<std::uint64_t>(i * 777));
+         }
+         tree.folder("empty");
+     }},
+    {"ManyEntriesInOneFolder", // directory records over many sectors, never across one
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 3000; ++i) {
+             tree.file("file_" + std::to_string(i) +
+                           std::string(static_cast<std::size_t>(i % 41), 'x') + ".dat",
+                       static_cast<std::uint64_t>(i * 7 % 5000));
+         }
+     }},
+    // Joliet keeps 103 characters, Rock Ridge names continue elsewhere. The names differ early:
+    // genisoimage refuses names whose first 103 bytes are the same.
+    {"LongAndJapaneseNames",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 60; ++i) {
+             tree.file(std::to_string(i) + repeated("長い名前の日本語ファイル", 1 + i % 6) + ".txt",
+                       10);
+             tree.file(
+                 ("n" + std::to_string(i) + "_" + std::string(250, 'a')).substr(0, 60 + i * 3), 1);
+             tree.folder(std::to_string(i) + "dir_" + repeated("フォルダ", 1 + i % 20));
+         }
+     }},
+    {"NamesThatClashOnceCut", // names that share 31 characters, or one ISO name, get counters
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 250; ++i) {
+             tree.file("a_rather_long_common_file_name_" + std::to_string(i) + ".txt", 100);
+         }
+         for (int i = 0; i < 30; ++i) {
+             tree.folder("a_subfolder_with_a_long_name_" + std::to_string(i));
+         }
+         for (int i = 0; i < 20; ++i) {
+             tree.file("case" + std::to_string(i) + ".TXT", 0);
+             tree.file("CASE" + std::to_string(i) + ".txt", 0);
+             tree.file("x-" + std::to_string(i), 0);
+             tree.file("x_" + std::to_string(i), 0);
+         }
+     }},
+    {"MoreThanEightLevels", // K3b then asks genisoimage not to relocate deep folders
+     [](TemporaryTree& tree) {
+         std::string path = "deep";
+         for (int i = 0; i < 14; ++i) {
+             path += "/level" + std::to_string(i);
+             tree.folder(path);
+             tree.file(path + "/file.txt", 3000);
+         }
+     }},
+    {"HardLinksWrittenEachTime",
+     [](TemporaryTree& tree) {
+         tree.file("orig", 10000);
+         tree.folder("sub");
+         for (int i = 0; i < 5; ++i) {
+             tree.hardLink("orig", "sub/link" + std::to_string(i));
+         }
+     }},
+    {"SymbolicLinks", // targets of every length, split over continuation pieces
+     [](TemporaryTree& tree) {
+         tree.symlink("target", "short");
+         tree.symlink("../a/b/./c/" + std::string(100, 'x'), "medium");
+         std::string longTarget;
+         for (int i = 0; i < 20; ++i) {
+             longTarget += (i > 0 ? "/comp" : "comp") + std::to_string(i) + std::string(20, 'y');
+         }
+         tree.symlink(longTarget, "long");
+         tree.symlink("/abs/path/", "absolute");
+         tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
+         tree.symlink(std::string(240, 'z'), "oneLongComponent");
+     }},
+    {"EmptyFiles",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 100; ++i) {
+             tree.file("e" + std::to_string(i), 0);
+         }
+     }},
+    {"SparseFileOfTwoGibibytes",
+     [](TemporaryTree& tree) {
+         tree.sparseFile("huge.bin", (std::uint64_t{1} << 31) + 12345);
+     }},
+    {"FifosAndSockets", // in both trees
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 10; ++i) {
+             tree.folder("z" + std::to_string(i));
+         }
+         tree.fifo("fifo");
+         tree.socket("socket");
+     }},
+    {"PathTablesOverSeveralSectors",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 400; ++i) {
+             tree.folder("folder_with_a_rather_long_name_" + std::to_string(1000 + i));
+         }
+     }},
+    {"ContinuationAreasOverSeveralSectors",
+     [](TemporaryTree& tree) {
+         for (int i = 100; i < 140; ++i) {
+             tree.file(std::to_string(i) + std::string(247, 'a'), 0);
+         }
+     }},
+    // genisoimage tells the size of these, then stops when it writes the image.
+    {"NameNotUtf8",
+     [](TemporaryTree& tree) {
+         tree.file("caf\xe9.txt", 10);
+         tree.file("plain.txt", 10);
+     }},
+};
+
+class GenisoimageTreeTest : public ::testing::TestWithParam<TreeCase> {};
+
+TEST_P(GenisoimageTreeTest, LayoutMatchesGenisoimage) {
+    TemporaryTree tree;
+    GetParam().build(tree);
+    const TopFolders top{{"Top", tree.root()}};
+    const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
+    EXPECT_EQ(disc.sectors, genisoimageSectors(top));
+    EXPECT_EQ(disc.stopsWriter.empty(), genisoimageWrites(top, "/dev/null")) << disc.stopsWriter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest, ::testing::ValuesIn(treeCases), CaseName());
+
+// Watched folders of one name become one folder on the disc, and so do their folders of one
+// name; two files of one name stop genisoimage.
+TEST(GenisoimageTreeTest, WatchedFoldersOfOneNameAreMerged) {
+    TemporaryTree first;
+    TemporaryTree second;
+    first.file("same/a.txt", 5000);
+    first.file("same/inner/x.txt", 10);
+    second.file("same/b.txt", 7000);
+    second.file("same/inner/y.txt", 10);
+    const TopFolders top{{"same", first.path("same")}, {"same", second.path("same")}};
+    const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
+    EXPECT_EQ(disc.sectors, genisoimageSectors(top));
+    EXPECT_TRUE(disc.stopsWriter.empty());
+    EXPECT_TRUE(genisoimageWrites(top, "/dev/null"));
+
+    second.file("same/a.txt", 10);
+    const testkit::GenisoimageDisc clash = genisoimageOfTree(top);
+    EXPECT_EQ(clash.stopsWriter, "/same/a.txt");
+    EXPECT_FALSE(genisoimageWrites(top, "/dev/null"));
+}
+
+// Two names whose first 103 bytes are the same are one name to genisoimage's Joliet tree: it
+// writes no image and tells no size.
+TEST(GenisoimageTreeTest, NamesSharingTheirFirst103BytesStopGenisoimage) {
+    TemporaryTree tree;
+    tree.file(repeated("日本", 20) + "1", 10);
+    tree.file(repeated("日本", 20) + "2", 10);
+    const TopFolders top{{"Top", tree.root()}};
+    EXPECT_EQ(genisoimageOfTree(top).stopsWriter, "/Top/" + repeated("日本", 20) + "2");
+    EXPECT_THROW((void)genisoimageSectors(top), std::runtime_error);
+    EXPECT_FALSE(genisoimageWrites(top, "/dev/null"));
+}
+
+// genisoimage refuses a file of 4 GiB less one byte, a byte less than libisofs refuses.
+TEST(GenisoimageTreeTest, AFileOfFourGibibytesLessOneByteIsRefused) {
+    constexpr std::uint64_t refused = 0xffffffffU;
+    TemporaryTree fits;
+    fits.sparseFile("largest.bin", refused - 1);
+    TemporaryTree tooLarge;
+    tooLarge.sparseFile("huge.bin", refused);
+    image::GenisoimageTally tally;
+    tally.addFileData(refused - 1);
+    EXPECT_FALSE(tally.holdsTooLargeFile());
+    EXPECT_EQ(genisoimageOfTree({{"Top", fits.root()}}).sectors,
+              genisoimageSectors({{"Top", fits.root()}}));
+    tally.addFileData(refused);
+    EXPECT_TRUE(tally.holdsTooLargeFile());
+    EXPECT_THROW((void)genisoimageSectors({{"Top", tooLarge.root()}}), std::runtime_error);
+}
+
+} // namespace
+} // namespace brimline

@@ -1,0 +1,70 @@
+#include "tests/support/Genisoimage.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <sys/wait.h>
+
+namespace brimline::testkit {
+
+namespace {
+
+// K3b passes -disable-deep-relocation once a folder of the disc lies deeper than the seventh
+// level (the top-level folders are the first).
+bool deeperThanSevenLevels(const TopFolders& topFolders) {
+    namespace fs = std::filesystem;
+    for (const auto& [name, path] : topFolders) {
+        for (auto it = fs::recursive_directory_iterator(path); it != fs::end(it); ++it) {
+            if (it->is_directory() && it.depth() + 2 > 7) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// K3b's arguments (libk3b/jobs/k3bisoimager.cpp), the watched folders given as graft points
+// instead of its path list, in a UTF-8 locale, as genisoimage reads names in the locale's set.
+std::string commandFor(const TopFolders& topFolders, const std::string& output) {
+    std::string command =
+        "LC_ALL=C.UTF-8 genisoimage -gui -graft-points " + output +
+        " -volid 'K3b data project' -volset '' -appid 'K3B THE CD KREATOR (C) 1998-2018 SEBASTIAN "
+        "TRUEG, MICHAL MALEK AND LESLIE ZHAI' -publisher '' -preparer '' -sysid LINUX "
+        "-volset-size 1 -volset-seqno 1 -sort /dev/null -rational-rock -hide-list /dev/null "
+        "-joliet -joliet-long -hide-joliet-list /dev/null -no-cache-inodes "
+        "-full-iso9660-filenames";
+    if (deeperThanSevenLevels(topFolders)) {
+        command += " -disable-deep-relocation";
+    }
+    command += " -iso-level 3";
+    for (const auto& [name, path] : topFolders) {
+        command += " '" + name + "/=" + path + "'";
+    }
+    return command;
+}
+
+} // namespace
+
+std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
+    const std::string command = commandFor(topFolders, "-print-size -quiet") + " 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
+    if (!output) {
+        throw std::runtime_error("cannot run genisoimage");
+    }
+    unsigned long long sectors = 0;
+    if (std::fscanf(output.get(), "%llu", &sectors) != 1) {
+        throw std::runtime_error("genisoimage gave no size for " + command);
+    }
+    return sectors;
+}
+
+bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {
+    const std::string command =
+        commandFor(topFolders, "-quiet -o '" + imageFile + "'") + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+} // namespace brimline::testkit

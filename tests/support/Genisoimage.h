@@ -1,0 +1,19 @@
+#pragma once
+
+#include "tests/support/Xorriso.h"
+
+#include <cstdint>
+#include <string>
+
+namespace brimline::testkit {
+
+// What genisoimage says a disc holding those folders takes, in sectors of 2048 bytes, given the
+// arguments K3b passes by default (and, like K3b, -disable-deep-relocation when a folder lies
+// deeper than the seventh level). The oracle of the genisoimage layout tests; Brimline never runs
+// it.
+[[nodiscard]] std::uint64_t genisoimageSectors(const TopFolders& topFolders);
+
+// Whether genisoimage writes the image of those folders to `imageFile`.
+[[nodiscard]] bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile);
+
+} // namespace brimline::testkit

@@ -1,0 +1,97 @@
+#include "tests/support/Libisofs.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <dirent.h>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+
+// Without libburn, libisofs declares the burn source it hands out itself.
+#define LIBISOFS_WITHOUT_LIBBURN yes
+#include <libisofs/libisofs.h>
+
+namespace brimline::testkit {
+
+namespace {
+
+void check(int result, const std::string& what) {
+    if (result < 0) {
+        throw std::runtime_error("libisofs: " + what + ": " + iso_error_to_msg(result));
+    }
+}
+
+void startLibisofs() {
+    static std::once_flag started;
+    std::call_once(started, [] {
+        check(iso_init(), "iso_init");
+        // Its warnings about names cut short would only clutter the test's output.
+        check(iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"),
+                                      const_cast<char*>("libisofs")),
+              "iso_set_msgs_severities");
+    });
+}
+
+// Adds what a folder holds, entry by entry, as Xfburn does: an entry whose stat fails (a link
+// that leads nowhere) is left out, and so are fifos and sockets; links are kept as links.
+void addFolder(IsoImage* image, IsoDir* parent, const std::string& path) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
+    if (!folder) {
+        throw std::runtime_error("cannot list " + path);
+    }
+    while (const dirent* entry = ::readdir(folder.get())) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const std::string child = path + "/" + name;
+        struct stat followed {};
+        struct stat status {};
+        if (::stat(child.c_str(), &followed) != 0 || ::lstat(child.c_str(), &status) != 0 ||
+            S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
+            continue;
+        }
+        IsoNode* node = nullptr;
+        check(iso_tree_add_node(image, parent, child.c_str(), &node), "adding " + child);
+        if (S_ISDIR(status.st_mode)) {
+            addFolder(image, reinterpret_cast<IsoDir*>(node), child);
+        }
+    }
+}
+
+} // namespace
+
+std::uint64_t libisofsSectors(const TopFolders& topFolders) {
+    startLibisofs();
+    IsoImage* made = nullptr;
+    check(iso_image_new("DATA", &made), "iso_image_new");
+    const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
+    IsoDir* root = iso_image_get_root(image.get());
+    for (const auto& [name, path] : topFolders) {
+        IsoNode* top = nullptr;
+        check(iso_tree_add_node(image.get(), root, path.c_str(), &top), "adding " + path);
+        if (name != iso_node_get_name(top)) {
+            check(iso_node_set_name(top, name.c_str()), "naming " + path);
+        }
+        addFolder(image.get(), reinterpret_cast<IsoDir*>(top), path);
+    }
+    IsoWriteOpts* options = nullptr;
+    check(iso_write_opts_new(&options, 0), "iso_write_opts_new");
+    const std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> owned(options,
+                                                                       iso_write_opts_free);
+    check(iso_write_opts_set_iso_level(options, 3), "iso level");
+    check(iso_write_opts_set_rockridge(options, 1), "Rock Ridge");
+    check(iso_write_opts_set_joliet(options, 1), "Joliet");
+    check(iso_write_opts_set_allow_deep_paths(options, 1), "deep paths");
+    burn_source* source = nullptr;
+    check(iso_image_create_burn_source(image.get(), options, &source), "making the image");
+    const off_t bytes = source->get_size(source);
+    source->cancel(source);
+    source->free_data(source);
+    std::free(source);
+    return static_cast<std::uint64_t>(bytes) / 2048;
+}
+
+} // namespace brimline::testkit
