@@ -8,12 +8,17 @@
 
 namespace brimline::image {
 
-// The programs whose images are estimated: xorriso as `xorriso -as mkisofs -J -R` runs it, and
+// The programs whose images are estimated: xorriso as `xorriso -as mkisofs -J -R` runs it;
 // libisofs as the Xfburn burner calls it (ISO 9660 level 3 names, Rock Ridge 1.12, Joliet, no
-// padding), which Brasero's calls match for a tree without hidden files and symbolic links.
-enum class Writer : std::uint8_t { xorriso, libisofs };
+// padding), which Brasero's calls match for a tree without hidden files, symbolic links and
+// names longer than 64 characters; and genisoimage as the K3b burner runs it by default.
+enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage };
 
-inline constexpr std::array<Writer, 2> writers{Writer::xorriso, Writer::libisofs};
+inline constexpr std::array<Writer, 3> writers{Writer::xorriso, Writer::libisofs,
+                                               Writer::genisoimage};
+
+// The writers that are libisofs underneath, whose layouts differ only in their settings.
+inline constexpr std::array<Writer, 2> libisofsWriters{Writer::xorriso, Writer::libisofs};
 
 // What the writer changes on the disc without asking.
 enum class FindingKind : std::uint8_t {

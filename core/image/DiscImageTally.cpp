@@ -27,7 +27,8 @@ constexpr std::uint64_t rootPathTableBytes = 10;
 } // namespace
 
 void DiscImageTally::addFolder(const WriterSectors& folder) {
-    for (std::size_t writer = 0; writer < m_folders.size(); ++writer) {
+    m_genisoimage.addFolder(folder[static_cast<std::size_t>(Writer::genisoimage)]);
+    for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
         m_folders[writer].directorySectors += folder[writer].directorySectors;
         m_folders[writer].isoPathTableBytes += folder[writer].isoPathTableBytes;
         m_folders[writer].jolietPathTableBytes += folder[writer].jolietPathTableBytes;
@@ -35,9 +36,20 @@ void DiscImageTally::addFolder(const WriterSectors& folder) {
 }
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
+    addSharedFileData(bytes);
+    m_genisoimage.addFileData(bytes);
+}
+
+void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
     constexpr std::uint64_t tooLargeFileBytes = std::uint64_t{1} << 32U;
     m_dataSectors += sectorsFor(bytes);
     m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
+}
+
+void DiscImageTally::addGenisoimageStop(std::string_view path) {
+    if (m_genisoimageStop.empty() || comesFirstOnDisc(path, m_genisoimageStop)) {
+        m_genisoimageStop = path;
+    }
 }
 
 void DiscImageTally::addFindings(std::string_view path, const NameFindings& names) {
@@ -66,12 +78,33 @@ void DiscImageTally::add(const DiscImageTally& other) {
 }
 
 void DiscImageTally::addFolders(const DiscImageTally& other) {
-    addFolder(other.m_folders);
+    for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
+        m_folders[writer].directorySectors += other.m_folders[writer].directorySectors;
+        m_folders[writer].isoPathTableBytes += other.m_folders[writer].isoPathTableBytes;
+        m_folders[writer].jolietPathTableBytes += other.m_folders[writer].jolietPathTableBytes;
+    }
+    m_genisoimage.add(other.m_genisoimage);
+    if (!other.m_genisoimageStop.empty()) {
+        addGenisoimageStop(other.m_genisoimageStop);
+    }
     m_findings.add(other.m_findings);
 }
 
 DiscImage DiscImageTally::image(Writer writer) const {
     DiscImage image;
+    if (writer == Writer::genisoimage) {
+        image.sectors = m_genisoimage.sectors();
+        image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
+        image.writerStops = m_genisoimageStop;
+        // Of the changes, genisoimage makes the joining of folders of one name: it keeps
+        // Joliet names of up to 103 characters and paths of any length, and stops at a name
+        // that is not UTF-8.
+        const Finding& merged = m_findings[FindingKind::merged];
+        if (merged.count != 0) {
+            image.findings.add(FindingKind::merged, merged.count, merged.firstPath);
+        }
+        return image;
+    }
     image.sectors = sectors(writer);
     // At ISO 9660 level 3 libisofs writes such a file in sections of a record each.
     image.tooLargeFile = writer == Writer::xorriso && m_tooLargeFile;
@@ -80,6 +113,9 @@ DiscImage DiscImageTally::image(Writer writer) const {
 }
 
 std::uint64_t DiscImageTally::sectors(Writer writer) const {
+    if (writer == Writer::genisoimage) {
+        return m_genisoimage.sectors();
+    }
     const FolderSectors& folders = m_folders[static_cast<std::size_t>(writer)];
     // Each tree has its path table twice, in either byte order.
     const std::uint64_t pathTables =

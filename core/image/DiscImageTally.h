@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/image/DiscImage.h"
+#include "core/image/GenisoimageTally.h"
 #include "core/image/ImageFolder.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace brimline::image {
@@ -17,11 +19,20 @@ public:
     void addFolder(const WriterSectors& folder);
     // The data of one file; a file met again through another hard link is added only once.
     void addFileData(std::uint64_t bytes);
+    // The data of a file of several hard links, met for the first time: the writers which are
+    // libisofs underneath store it once (genisoimage's share is added where each link is met).
+    void addSharedFileData(std::uint64_t bytes);
+    // The data of a file that the writers which are libisofs underneath store elsewhere, as
+    // they store the data of each file once: genisoimage, as K3b runs it, writes it again.
+    void addRepeatedFileData(std::uint64_t bytes) { m_genisoimage.addFileData(bytes); }
+    // Where genisoimage stops without writing an image, if it comes first on the disc.
+    void addGenisoimageStop(std::string_view path);
     // The changes to the names of the folder at `path` on the disc, as its layout found them.
     void addFindings(std::string_view path, const NameFindings& names);
     void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
-    // The folders of another tally and the changes to their names, without its data.
+    // The folders of another tally and the changes to their names, without the data that the
+    // writers which are libisofs underneath store once (genisoimage's comes along).
     void addFolders(const DiscImageTally& other);
 
     [[nodiscard]] std::uint64_t sectors(Writer writer = Writer::xorriso) const;
@@ -34,6 +45,8 @@ public:
 
 private:
     WriterSectors m_folders;
+    GenisoimageTally m_genisoimage;
+    std::string m_genisoimageStop;
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;
     Findings m_findings;

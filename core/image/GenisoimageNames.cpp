@@ -197,6 +197,25 @@ std::u16string jolietKey(std::string_view name) {
     return key;
 }
 
+// Whether the bytes from `at` begin a character that the end of the name cuts short: the
+// conversion then ends there, where a byte that cannot be converted stops genisoimage.
+bool cutShortAtTheEnd(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead >= 0xf0 && lead < 0xf5   ? 4
+                               : lead >= 0xe0 && lead < 0xf0 ? 3
+                               : lead >= 0xc2 && lead < 0xe0 ? 2
+                                                             : 0;
+    if (length == 0 || at + length <= text.size()) {
+        return false;
+    }
+    for (std::size_t i = at + 1; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xc0U) != 0x80U) {
+            return false;
+        }
+    }
+    return true;
+}
+
 unsigned isoRank(char c) {
     return c == ';' ? 0U : c == '.' ? 1U : static_cast<unsigned char>(c) + 2U;
 }
@@ -214,7 +233,8 @@ JolietLength genisoimageJolietLength(std::string_view name) {
     char32_t c = 0;
     while (at < name.size() && characters < jolietNameLimit) {
         if (!nextCharacter(name, at, c) || c > 0xffff) {
-            length.convertible = false;
+            // A character cut short by the end of the name only ends its conversion there.
+            length.convertible = cutShortAtTheEnd(name, at);
             break;
         }
         ++characters;

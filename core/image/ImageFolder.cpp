@@ -33,7 +33,7 @@ struct IsoRules {
 
 // xorriso writes Rock Ridge 1.10 ("RRIP_1991A"), libisofs by itself 1.12 ("IEEE_1282"), whose
 // attributes carry the file serial number.
-constexpr std::array<IsoRules, writers.size()> isoRules{{
+constexpr std::array<IsoRules, libisofsWriters.size()> isoRules{{
     {IsoLevel::one, 36, 237},
     {IsoLevel::two, 44, 182},
 }};
@@ -301,7 +301,7 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
             m_findings.note(FindingKind::notUtf8, entry.name);
         }
         const bool folder = isFolder(entry);
-        for (const Writer writer : writers) {
+        for (const Writer writer : libisofsWriters) {
             if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
                 continue;
             }
@@ -348,7 +348,7 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
         }
     }
     WriterSectors sectors;
-    for (const Writer writer : writers) {
+    for (const Writer writer : libisofsWriters) {
         FolderSectors& each = sectors[static_cast<std::size_t>(writer)];
         if (place.inJoliet) {
             each.directorySectors = layOutJoliet(writer, each.jolietPathTableBytes);

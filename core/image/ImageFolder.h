@@ -74,7 +74,8 @@ private:
 // on one thread.
 class ImageFolder {
 public:
-    // The folder's sectors for each writer. `subfolders` receives the place of every folder
+    // The folder's sectors for each writer that is libisofs underneath (genisoimage's are left
+    // empty, for GenisoimageFolder to fill). `subfolders` receives the place of every folder
     // entry, in the order of `entries`. The root of the disc is laid out with isRoot set.
     WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
@@ -112,8 +113,8 @@ private:
 
     NameReader m_reader;
     NameFindings m_findings;
-    std::array<std::vector<IsoChild>, writers.size()> m_iso;       // each writer's ISO 9660 names
-    std::array<std::vector<JolietChild>, writers.size()> m_joliet; // each writer's Joliet names
+    std::array<std::vector<IsoChild>, libisofsWriters.size()> m_iso; // ISO 9660 names by writer
+    std::array<std::vector<JolietChild>, libisofsWriters.size()> m_joliet; // Joliet names
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
 };
 

@@ -1,5 +1,6 @@
 #include "core/walk/DiscImageEstimate.h"
 
+#include "core/image/GenisoimageFolder.h"
 #include "core/image/ImageFolder.h"
 #include "core/image/ImageNames.h"
 
@@ -15,7 +16,7 @@ namespace brimline {
 void DiscImageEstimate::addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes) {
     const std::lock_guard lock(m_mutex);
     if (m_linked.insert({device, inode}).second) {
-        m_linkedData.addFileData(bytes);
+        m_linkedData.addSharedFileData(bytes);
     }
 }
 
@@ -141,7 +142,12 @@ std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) c
             std::any_of(m_topFolders.begin(), m_topFolders.begin() + static_cast<long>(index),
                         [&](const TopFolder& earlier) { return earlier.name == top.name; });
         if (nameSeen) {
-            continue; // the same folder again, or one joined into the first of its name
+            // The same folder again, or one joined into the first of its name. genisoimage
+            // joins only folders: the same files twice stop it.
+            if (repeatsAnEarlier(index)) {
+                tally.addGenisoimageStop('/' + top.name);
+            }
+            continue;
         }
         entries.push_back({top.name, image::EntryKind::folder, {}});
         if (m_merged.contains(top.name)) {
@@ -156,11 +162,17 @@ std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) c
     }
     std::vector<image::FolderPlace> places;
     image::ImageFolder root;
-    tally.addFolder(root.layOut(entries, {}, true, places));
+    image::WriterSectors sectors = root.layOut(entries, {}, true, places);
+    image::GenisoimageFolder genisoimageRoot;
+    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
+        genisoimageRoot.layOut(entries, true);
+    tally.addFolder(sectors);
     tally.addFindings("/", root.findings());
     addSharedNames(tally);
     image::DiscImage image = tally.image(writer);
-    image.writerStops = stopPath;
+    if (writer != image::Writer::genisoimage) {
+        image.writerStops = stopPath; // genisoimage's stops are its own, in the tally
+    }
     return image;
 }
 

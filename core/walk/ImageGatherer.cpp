@@ -20,6 +20,7 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
         m_tally.addFileData(bytes);
     } else {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
+        m_tally.addRepeatedFileData(bytes);
     }
 }
 
@@ -47,8 +48,21 @@ std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPla
                              text.substr(item.nameAt + item.nameLength, item.targetLength),
                              item.leadsNowhere});
     }
-    m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
+    image::WriterSectors sectors = m_layout.layOut(m_entries, place, false, m_places);
+    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
+        m_genisoimage.layOut(m_entries, false);
+    m_tally.addFolder(sectors);
     return m_places;
+}
+
+void ImageGatherer::addFindings(std::string_view path) {
+    m_tally.addFindings(path, m_layout.findings());
+    if (const std::string_view stop = m_genisoimage.stopsWriter(); !stop.empty()) {
+        std::string at(path == "/" ? std::string_view() : path);
+        at += '/';
+        at += stop;
+        m_tally.addGenisoimageStop(at);
+    }
 }
 
 void ImageGatherer::deliver() {

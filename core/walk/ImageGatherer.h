@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/DiscImageTally.h"
+#include "core/image/GenisoimageFolder.h"
 #include "core/image/ImageFolder.h"
 
 #include <cstddef>
@@ -32,10 +33,12 @@ public:
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
     // order they were added.
     std::span<const image::FolderPlace> finishFolder(image::FolderPlace place);
-    // Whether the writer changes names of the folder just laid out; addFindings then takes the
-    // folder's path on the disc, which is made only for such a folder.
-    [[nodiscard]] bool hasFindings() const { return m_layout.findings().any(); }
-    void addFindings(std::string_view path) { m_tally.addFindings(path, m_layout.findings()); }
+    // Whether a writer changes names of the folder just laid out, or stops at one; addFindings
+    // then takes the folder's path on the disc, which is made only for such a folder.
+    [[nodiscard]] bool hasFindings() const {
+        return m_layout.findings().any() || !m_genisoimage.stopsWriter().empty();
+    }
+    void addFindings(std::string_view path);
 
     // Hands what this worker laid out to the estimate.
     void deliver();
@@ -54,6 +57,7 @@ private:
 
     DiscImageEstimate& m_estimate;
     image::ImageFolder m_layout;
+    image::GenisoimageFolder m_genisoimage;
     image::DiscImageTally m_tally;
     std::string m_text;
     std::vector<Gathered> m_gathered;

@@ -1,5 +1,6 @@
 #include "core/walk/MergedTopFolder.h"
 
+#include "core/image/GenisoimageFolder.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
@@ -95,15 +96,27 @@ void MergedTopFolder::joinInto(Node& into, Node&& from, const std::string& path)
             if (m_stopPath.empty()) {
                 m_stopPath = path + '/' + child.name;
             }
+            noteGenisoimageStop(path + '/' + child.name);
         } else {
+            // genisoimage stops at any two entries of one name that are not both folders.
+            noteGenisoimageStop(path + '/' + child.name);
             there = std::move(child);
         }
+    }
+}
+
+void MergedTopFolder::noteGenisoimageStop(const std::string& path) {
+    if (m_genisoimageStop.empty()) {
+        m_genisoimageStop = path;
     }
 }
 
 image::DiscImageTally MergedTopFolder::layOut(image::FolderPlace place,
                                               const std::vector<bool>& dataElsewhere) const {
     image::DiscImageTally tally;
+    if (!m_genisoimageStop.empty()) {
+        tally.addGenisoimageStop(m_genisoimageStop);
+    }
     std::set<std::pair<dev_t, ino_t>> stored;
     layOutFolder(m_root, place, '/' + m_root.name, dataElsewhere, tally, stored);
     return tally;
@@ -120,14 +133,22 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
         // The writer stores a file reached twice, as one folder inside another, once.
         const bool elsewhere = child.severalLinks ||
                                (child.source < dataElsewhere.size() && dataElsewhere[child.source]);
-        if (child.kind == image::EntryKind::file && !elsewhere &&
-            stored.insert({child.device, child.inode}).second) {
+        if (child.kind != image::EntryKind::file) {
+            continue;
+        }
+        if (!elsewhere && stored.insert({child.device, child.inode}).second) {
             tally.addFileData(child.bytes);
+        } else {
+            tally.addRepeatedFileData(child.bytes);
         }
     }
     std::vector<image::FolderPlace> places;
     image::ImageFolder layout;
-    tally.addFolder(layout.layOut(entries, place, false, places));
+    image::WriterSectors sectors = layout.layOut(entries, place, false, places);
+    image::GenisoimageFolder genisoimage;
+    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
+        genisoimage.layOut(entries, false);
+    tally.addFolder(sectors);
     tally.addFindings(path, layout.findings());
     std::size_t next = 0;
     for (const Node& child : folder.children) {

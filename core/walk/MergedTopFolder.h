@@ -57,6 +57,7 @@ private:
 
     void read(int folder, Node& node) const;
     void joinInto(Node& into, Node&& from, const std::string& path);
+    void noteGenisoimageStop(const std::string& path);
     void layOutFolder(const Node& folder, image::FolderPlace place, const std::string& path,
                       const std::vector<bool>& dataElsewhere, image::DiscImageTally& tally,
                       std::set<std::pair<dev_t, ino_t>>& stored) const;
@@ -64,6 +65,7 @@ private:
     Node m_root;
     std::size_t m_joined = 0;
     std::string m_stopPath;
+    std::string m_genisoimageStop; // where genisoimage, which joins only folders, stops
 };
 
 } // namespace brimline

@@ -61,10 +61,21 @@ std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
 }
 
 bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {
-    const std::string command =
-        commandFor(topFolders, "-quiet -o '" + imageFile + "'") + " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const std::string command = commandFor(topFolders, "-quiet -o '" + imageFile + "'") + " 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
+    if (!output) {
+        throw std::runtime_error("cannot run genisoimage");
+    }
+    std::string said;
+    for (int c = std::fgetc(output.get()); c != EOF; c = std::fgetc(output.get())) {
+        said += static_cast<char>(c);
+    }
+    const int status = ::pclose(output.release());
+    // Given a file and then a folder of its name in two watched folders of one name, it keeps
+    // the file, writes the image with path tables that do not match its folders, says so, and
+    // ends as if all were well: that is no image a disc can be made of.
+    const bool broken = said.find("lengths do not match") != std::string::npos;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !broken;
 }
 
 } // namespace brimline::testkit

@@ -13,7 +13,8 @@ namespace brimline::testkit {
 // it.
 [[nodiscard]] std::uint64_t genisoimageSectors(const TopFolders& topFolders);
 
-// Whether genisoimage writes the image of those folders to `imageFile`.
+// Whether genisoimage writes a sound image of those folders to `imageFile`: it ends well and
+// reports no path tables that do not match its folders.
 [[nodiscard]] bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile);
 
 } // namespace brimline::testkit

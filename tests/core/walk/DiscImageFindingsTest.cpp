@@ -3,6 +3,7 @@
 #include "core/walk/FolderWalker.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
+#include "tests/support/Genisoimage.h"
 #include "tests/support/IsoImage.h"
 #include "tests/support/Libisofs.h"
 #include "tests/support/Repeated.h"
@@ -323,6 +324,8 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
     if (written.written) {
         readTheImage(imageFile, written.messages, expected);
     }
+    const std::string k3bImageFile = images.path("k3b.iso");
+    const bool k3bWritten = testkit::genisoimageWrites(top, k3bImageFile);
 
     for (const Crew& crew : crews) {
         FolderWalker walker = crew.walker();
@@ -338,6 +341,11 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
         if (!sharedName) {
             EXPECT_EQ(walker.discImage(image::Writer::libisofs)->sectors, libisofsSectors(top))
                 << crew.name;
+        }
+        const image::DiscImage k3b = walker.discImage(image::Writer::genisoimage).value();
+        EXPECT_EQ(k3b.writerStops.empty(), k3bWritten) << crew.name << k3b.writerStops;
+        if (k3bWritten) {
+            EXPECT_EQ(k3b.sectors * 2048, std::filesystem::file_size(k3bImageFile)) << crew.name;
         }
         for (const FindingKind kind : image::findingKinds) {
             const Finding finding = findingOf(expected[kind]);

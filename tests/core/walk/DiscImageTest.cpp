@@ -4,6 +4,7 @@
 #include "core/walk/WalkFailure.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
+#include "tests/support/Genisoimage.h"
 #include "tests/support/ImageOfTree.h"
 #include "tests/support/Libisofs.h"
 #include "tests/support/Repeated.h"
@@ -23,6 +24,7 @@ namespace brimline {
 namespace {
 
 using testkit::CaseName;
+using testkit::genisoimageSectors;
 using testkit::imageOfTree;
 using testkit::libisofsSectors;
 using testkit::PrintTo;
@@ -300,6 +302,25 @@ TopFolders onTheDisc(const std::vector<std::string>& folders) {
     return top;
 }
 
+// The walker's estimate for genisoimage against genisoimage itself: the same size, or, where it
+// tells none, an image it does not write.
+void expectGenisoimage(const Crew& crew, const std::vector<std::string>& folders) {
+    FolderWalker walker = crew.walker();
+    walker.layOutDiscImage();
+    for (const std::string& folder : folders) {
+        (void)walker.totalBytes(folder);
+    }
+    const image::DiscImage disc = walker.discImage(image::Writer::genisoimage).value();
+    std::optional<std::uint64_t> told;
+    try {
+        told = genisoimageSectors(onTheDisc(folders));
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(disc.writerStops.empty()) << crew.name << ": genisoimage tells no size";
+        return;
+    }
+    EXPECT_EQ(disc.sectors, told) << crew.name;
+}
+
 using WalkerImageCase = std::tuple<ImageCase, Crew>;
 
 class WalkerImageTest : public ::testing::TestWithParam<WalkerImageCase> {};
@@ -311,6 +332,7 @@ TEST_P(WalkerImageTest, EstimateMatchesEachWriter) {
     EXPECT_EQ(walkerSectors(crew, {tree.root()}), xorrisoSectors(onTheDisc({tree.root()})));
     EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::libisofs),
               libisofsSectors(onTheDisc({tree.root()})));
+    expectGenisoimage(crew, {tree.root()});
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
@@ -336,6 +358,7 @@ TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
         EXPECT_EQ(walkerSectors(crew, folders, image::Writer::libisofs),
                   libisofsSectors(onTheDisc(folders)))
             << crew.name;
+        expectGenisoimage(crew, folders);
     }
 }
 
@@ -390,6 +413,7 @@ TEST_P(OverlapImageTest, EstimateMatchesXorriso) {
     const std::uint64_t expected = xorrisoSectors(onTheDisc(folders));
     for (const Crew& crew : crews) {
         EXPECT_EQ(walkerSectors(crew, folders), expected) << crew.name;
+        expectGenisoimage(crew, folders);
     }
 }
 
