@@ -28,19 +28,34 @@ std::string sectorCount(std::uint64_t sectors) {
            std::string(texts::sectorCountClose);
 }
 
-std::string fitLine(std::string_view disc, std::uint64_t discSectors, bool fits) {
-    return std::string(disc) + sectorCount(discSectors) + std::string(texts::discFitSeparator) +
+// "ディスクイメージの見積り（74分CD-R: 333,000セクタ、80分CD-R: 360,000セクタ）"
+std::string titleLine() {
+    std::string line(texts::imageEstimateTitle);
+    line += texts::listOpen;
+    line += texts::cd74Name;
+    line += texts::discFitSeparator;
+    line += grouped(cd74Sectors);
+    line += texts::sectorsUnit;
+    line += texts::listSeparator;
+    line += texts::cd80Name;
+    line += texts::discFitSeparator;
+    line += grouped(cd80Sectors);
+    line += texts::sectorsUnit;
+    line += texts::listClose;
+    return line;
+}
+
+std::string fitPart(std::string_view disc, bool fits) {
+    return std::string(disc) + std::string(texts::discFitSeparator) +
            std::string(fits ? texts::fitsOnDisc : texts::doesNotFitOnDisc);
 }
 
-// The lines after the image's size: whether it fits each common CD-R, and how it is written.
-std::string fitsAndAssumption(bool fits74, bool fits80) {
-    std::string lines = '\n' + fitLine(texts::cd74Name, cd74Sectors, fits74);
-    lines += '\n' + fitLine(texts::cd80Name, cd80Sectors, fits80);
-    lines += '\n';
-    lines += texts::imageAssumption;
-    return lines;
-}
+constexpr std::array<std::pair<image::Writer, std::string_view>, image::writers.size()> writerNames{
+    {
+        {image::Writer::xorriso, texts::xorrisoWriterName},
+        {image::Writer::libisofs, texts::libisofsWriterName},
+        {image::Writer::genisoimage, texts::genisoimageWriterName},
+    }};
 
 constexpr std::array<std::pair<image::FindingKind, std::string_view>, 5> findingLabels{{
     {image::FindingKind::merged, texts::mergedFolders},
@@ -164,24 +179,45 @@ std::string shortenedPath(std::string_view path, std::size_t most) {
     return lead + shortenedName(name, std::max<std::size_t>(room, keptExtension + 2));
 }
 
-std::string discImageTip(const image::DiscImage& image, std::int32_t unitDivisor) {
-    std::string tip(texts::imageEstimateLead);
-    if (image.tooLargeFile || !image.writerStops.empty()) {
-        if (image.tooLargeFile) {
-            tip += texts::imageTooLargeFile;
-        } else {
-            tip += texts::imageNameClash;
-            tip += example(image.writerStops);
-        }
-        return tip + fitsAndAssumption(false, false) + findingLines(image.findings);
+namespace {
+
+// One writer's line: its size and whether it fits each disc, or why it writes no image.
+std::string writerLine(image::Writer writer, std::string_view name, const image::DiscImage& image,
+                       std::int32_t unitDivisor) {
+    std::string line(name);
+    line += texts::discFitSeparator;
+    if (image.tooLargeFile) {
+        return line + std::string(texts::imageTooLargeFile);
+    }
+    if (!image.writerStops.empty()) {
+        line += writer == image::Writer::genisoimage ? texts::imageNameNotWritable
+                                                     : texts::imageNameClash;
+        return line + example(image.writerStops);
     }
     const bool kilobytes = unitDivisor != 1;
-    const std::uint64_t size = image.sectors * sectorBytes / (kilobytes ? 1024 : 1);
-    tip += grouped(size);
-    tip += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
-    tip += sectorCount(image.sectors);
-    return tip + fitsAndAssumption(image.sectors <= cd74Sectors, image.sectors <= cd80Sectors) +
-           findingLines(image.findings);
+    line += grouped(image.sectors * sectorBytes / (kilobytes ? 1024 : 1));
+    line += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
+    line += sectorCount(image.sectors);
+    line += texts::writerFitsGap;
+    line += fitPart(texts::cd74ShortName, image.sectors <= cd74Sectors);
+    line += texts::listSeparator;
+    line += fitPart(texts::cd80ShortName, image.sectors <= cd80Sectors);
+    return line;
+}
+
+} // namespace
+
+std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivisor) {
+    std::string tip = titleLine();
+    for (const auto& [writer, name] : writerNames) {
+        tip += '\n';
+        tip += writerLine(writer, name, images[static_cast<std::size_t>(writer)], unitDivisor);
+    }
+    tip += '\n';
+    tip += texts::imageAssumption;
+    // The changes are those of the writers that are libisofs underneath; genisoimage's own show
+    // in its line, where it stops.
+    return tip + findingLines(images[static_cast<std::size_t>(image::Writer::xorriso)].findings);
 }
 
 } // namespace brimline

@@ -26,9 +26,10 @@ public:
                                               std::uint64_t stopAtBytes = noStop) = 0;
 
     // The disc image that the folders measured so far make as the top-level folders of one
-    // disc: its size in sectors of 2048 bytes, whether a file of 4 GiB or more makes it
-    // unwritable, and what the writer changes. Nothing when the provider does not lay one out.
-    [[nodiscard]] virtual std::optional<image::DiscImage> discImage() { return std::nullopt; }
+    // disc, as each writer writes it: its size in sectors of 2048 bytes, whether the writer
+    // writes it at all, and what the writer changes. Nothing when the provider does not lay one
+    // out.
+    [[nodiscard]] virtual std::optional<image::DiscImages> discImages() { return std::nullopt; }
 };
 
 using FolderSizeProviderFactory = std::function<std::unique_ptr<FolderSizeProvider>()>;

@@ -20,9 +20,9 @@ std::uint64_t unshowableBytes(std::int32_t unitDivisor) {
 // The tip for the folders measured in this cycle: none when no folder was measured or the
 // provider lays out no image.
 std::string imageTip(FolderSizeProvider* provider, std::int32_t unitDivisor) {
-    const std::optional<image::DiscImage> image =
-        provider != nullptr ? provider->discImage() : std::nullopt;
-    return image ? discImageTip(*image, unitDivisor) : std::string();
+    const std::optional<image::DiscImages> images =
+        provider != nullptr ? provider->discImages() : std::nullopt;
+    return images ? discImageTip(*images, unitDivisor) : std::string();
 }
 
 } // namespace

@@ -49,8 +49,14 @@ inline constexpr std::string_view customSizeInitialText = "1000000000";
 inline constexpr std::string_view applyCaption = "OK";
 
 // The tool tip of the verdict line and the bar after a complete cycle: the disc image that the
-// measured folders make as the top-level folders of one disc. Lines are joined by a line feed.
-inline constexpr std::string_view imageEstimateLead = "ディスクイメージの見積り: ";
+// measured folders make as the top-level folders of one disc, one line for each writer. Lines
+// are joined by a line feed. The first line names the discs and what they hold:
+// "ディスクイメージの見積り（74分CD-R: 333,000セクタ、80分CD-R: 360,000セクタ）".
+inline constexpr std::string_view imageEstimateTitle = "ディスクイメージの見積り";
+inline constexpr std::string_view listOpen = "（";
+inline constexpr std::string_view listSeparator = "、";
+inline constexpr std::string_view listClose = "）";
+inline constexpr std::string_view sectorsUnit = "セクタ";
 inline constexpr std::string_view sectorCountOpen = "（";
 inline constexpr std::string_view sectorCountClose = "セクタ）";
 inline constexpr std::string_view cd74Name = "74分CD-R";
@@ -58,6 +64,14 @@ inline constexpr std::string_view cd80Name = "80分CD-R";
 inline constexpr std::string_view discFitSeparator = ": ";
 inline constexpr std::string_view fitsOnDisc = "入ります";
 inline constexpr std::string_view doesNotFitOnDisc = "入りません";
+// Each writer's line: its name as users know it, the image's size, then whether it fits each
+// disc: "K3b: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります".
+inline constexpr std::string_view xorrisoWriterName = "xorriso";
+inline constexpr std::string_view libisofsWriterName = "Xfburn・Brasero";
+inline constexpr std::string_view genisoimageWriterName = "K3b";
+inline constexpr std::string_view writerFitsGap = "　";
+inline constexpr std::string_view cd74ShortName = "74分";
+inline constexpr std::string_view cd80ShortName = "80分";
 // Follows the lead in place of the image's size when a measured folder holds a file that the
 // disc's file system cannot hold.
 inline constexpr std::string_view imageTooLargeFile =
@@ -66,6 +80,10 @@ inline constexpr std::string_view imageTooLargeFile =
 // earlier one of the same name holds a folder: the writer stops there. The path follows.
 inline constexpr std::string_view imageNameClash =
     "同じ名前のフォルダとファイルが重なるため、この形式では書けません";
+// Follows a writer's name in place of the image's size when it stops at a name: one that is
+// not UTF-8, two whose first 103 bytes are the same, or two files of one name. The path follows.
+inline constexpr std::string_view imageNameNotWritable =
+    "そのままでは書けない名前があるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

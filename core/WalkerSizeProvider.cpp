@@ -12,8 +12,8 @@ WalkerSizeProvider::WalkerSizeProvider(FolderWalker walker) : m_walker(walker) {
     m_walker.layOutDiscImage();
 }
 
-std::optional<image::DiscImage> WalkerSizeProvider::discImage() {
-    return m_walker.discImage();
+std::optional<image::DiscImages> WalkerSizeProvider::discImages() {
+    return m_walker.discImages();
 }
 
 double WalkerSizeProvider::sizeOfFolder(const std::string& folder, std::uint64_t stopAtBytes) {

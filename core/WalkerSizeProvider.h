@@ -13,7 +13,7 @@ public:
 
     [[nodiscard]] double sizeOfFolder(const std::string& folder,
                                       std::uint64_t stopAtBytes = noStop) override;
-    [[nodiscard]] std::optional<image::DiscImage> discImage() override;
+    [[nodiscard]] std::optional<image::DiscImages> discImages() override;
 
 private:
     FolderWalker m_walker;

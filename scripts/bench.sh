@@ -58,7 +58,7 @@ tool_name() {
     find) echo "find -printf" ;;
     gdu) echo "gdu -n -p -s -a" ;;
     fs-sum) echo "std::filesystem" ;;
-    disc-image) echo "folder-size --disc-image" ;;
+    disc-image) echo "folder-size --disc-image=all" ;;
     esac
 }
 
@@ -70,7 +70,7 @@ tool_command() {
     find) echo "find $2 -type f -printf '%s\\n'" ;;
     gdu) echo "gdu -n -p -s -a $2" ;;
     fs-sum) echo "$fs_sum $2" ;;
-    disc-image) echo "$folder_size --disc-image $2" ;;
+    disc-image) echo "$folder_size --disc-image=all $2" ;;
     esac
 }
 
@@ -126,29 +126,40 @@ time_tree flat100k folder-size du find gdu fs-sum
 # std::filesystem cannot reach below PATH_MAX, so it has no figure on the deep chain.
 time_tree chain10k folder-size du find gdu
 
-# What laying out the disc image in the same walk costs, against the plain walk: on the tree of
-# 200,000 files, and on folders20k, whose files hold next to nothing.
+# What laying out the disc image of all three writers in the same walk costs, against the plain
+# walk: on the tree of 200,000 files, and on folders20k, whose files hold next to nothing.
 time_tree tree200k folder-size disc-image
 time_tree folders20k folder-size disc-image
 
 echo
-echo "== The disc image: folder-size --disc-image against xorriso -print-size, in bytes"
+echo "== The disc image: folder-size --disc-image=all against xorriso and genisoimage"
+echo "   (as K3b runs it), in bytes; the libisofs writer is checked against libisofs by the tests"
 for tree in tree200k flat100k folders20k; do
-    # The size is the first line; the lines after it tell what the writer changes in the names.
-    estimated=$("$folder_size" --disc-image "$tree" | sed -n 1p)
+    # One line for each writer: xorriso, libisofs, genisoimage.
+    estimated=$("$folder_size" --disc-image=all "$tree")
     sectors=$(LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -quiet -print-size -graft-points \
         "$tree/=$tree" 2>/dev/null)
-    verdict=equal
-    [ "$estimated" = "$((sectors * 2048))" ] || verdict=DIFFERENT
-    printf '  %-10s %14s %14s  %s\n' "$tree" "$estimated" "$((sectors * 2048))" "$verdict"
+    k3b=$(LC_ALL=C.UTF-8 genisoimage -gui -graft-points -print-size -quiet -rational-rock \
+        -joliet -joliet-long -no-cache-inodes -full-iso9660-filenames -disable-deep-relocation \
+        -iso-level 3 "$tree/=$tree" 2>/dev/null)
+    for writer in xorriso genisoimage; do
+        line=1 told=$sectors
+        [ $writer = genisoimage ] && line=3 told=$k3b
+        mine=$(echo "$estimated" | sed -n ${line}p)
+        verdict=equal
+        [ "$mine" = "$((told * 2048))" ] || verdict=DIFFERENT
+        printf '  %-10s %-12s %14s %14s  %s\n' "$tree" $writer "$mine" "$((told * 2048))" \
+            "$verdict"
+    done
+    printf '  %-10s %-12s %14s\n' "$tree" libisofs "$(echo "$estimated" | sed -n 2p)"
 done
 
 echo
 echo "== Peak memory of folder-size (maximum resident set)"
 for tree in tree200k flat100k chain10k folders20k; do
-    printf '  %-10s %s KiB, %s KiB with the disc image\n' "$tree" \
+    printf '  %-10s %s KiB, %s KiB with the disc image of each writer\n' "$tree" \
         "$(/usr/bin/time -f %M "$folder_size" "$tree" 2>&1 >/dev/null)" \
-        "$(/usr/bin/time -f %M "$folder_size" --disc-image "$tree" 2>&1 >/dev/null)"
+        "$(/usr/bin/time -f %M "$folder_size" --disc-image=all "$tree" 2>&1 >/dev/null)"
 done
 
 echo

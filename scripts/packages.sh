@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-noto-cjk fonts-freefont-ttf qt6-svg-dev)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool xorriso genisoimage libisofs-dev)
-BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso)
+BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso genisoimage)
 # The fuzz targets.
 TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 

@@ -80,6 +80,9 @@ struct DiscImage {
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };
 
+// The image of the same folders as each writer writes it, by the writer's place in `writers`.
+using DiscImages = std::array<DiscImage, writers.size()>;
+
 // An image of that size that the writer writes, or refuses for a file too large for it, with
 // no changes found: a value to start from.
 [[nodiscard]] inline DiscImage discImageOf(std::uint64_t sectors, bool tooLargeFile = false) {

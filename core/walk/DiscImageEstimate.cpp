@@ -129,6 +129,11 @@ void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally
 }
 
 std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) const {
+    const std::optional<image::DiscImages> all = images();
+    return all ? std::optional((*all)[static_cast<std::size_t>(writer)]) : std::nullopt;
+}
+
+std::optional<image::DiscImages> DiscImageEstimate::images() const {
     const std::lock_guard lock(m_mutex);
     if (!m_valid) {
         return std::nullopt;
@@ -168,12 +173,19 @@ std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) c
         genisoimageRoot.layOut(entries, true);
     tally.addFolder(sectors);
     tally.addFindings("/", root.findings());
-    addSharedNames(tally);
-    image::DiscImage image = tally.image(writer);
-    if (writer != image::Writer::genisoimage) {
-        image.writerStops = stopPath; // genisoimage's stops are its own, in the tally
+    if (const std::string_view stop = genisoimageRoot.stopsWriter(); !stop.empty()) {
+        tally.addGenisoimageStop('/' + std::string(stop));
     }
-    return image;
+    addSharedNames(tally);
+    image::DiscImages images;
+    for (const image::Writer writer : image::writers) {
+        image::DiscImage& image = images[static_cast<std::size_t>(writer)];
+        image = tally.image(writer);
+        if (writer != image::Writer::genisoimage) {
+            image.writerStops = stopPath; // genisoimage's stops are its own, in the tally
+        }
+    }
+    return images;
 }
 
 std::string DiscImageEstimate::topName(const std::string& folder) {

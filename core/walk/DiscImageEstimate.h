@@ -41,6 +41,8 @@ public:
     // then writes none), and what the writer changes. Nothing when it is unknown.
     [[nodiscard]] std::optional<image::DiscImage>
     image(image::Writer writer = image::Writer::xorriso) const;
+    // The image as each writer writes it, by its place in `writers`.
+    [[nodiscard]] std::optional<image::DiscImages> images() const;
 
     // The name a folder has at the top of the disc: its last path component.
     [[nodiscard]] static std::string topName(const std::string& folder);

@@ -125,4 +125,8 @@ std::optional<image::DiscImage> FolderWalker::discImage(image::Writer writer) co
     return m_image ? m_image->image(writer) : std::nullopt;
 }
 
+std::optional<image::DiscImages> FolderWalker::discImages() const {
+    return m_image ? m_image->images() : std::nullopt;
+}
+
 } // namespace brimline

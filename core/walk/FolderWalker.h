@@ -46,6 +46,8 @@ public:
     // stopped early.
     [[nodiscard]] std::optional<image::DiscImage>
     discImage(image::Writer writer = image::Writer::xorriso) const;
+    // The same image as each writer writes it, from the same walks.
+    [[nodiscard]] std::optional<image::DiscImages> discImages() const;
 
 private:
     [[nodiscard]] WalkDescriptor openMeasuredFolder(const std::string& folder);

@@ -13,82 +13,96 @@ using testkit::PrintTo;
 
 const std::string assumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
+const std::string title =
+    "ディスクイメージの見積り（74分CD-R: 333,000セクタ、80分CD-R: 360,000セクタ）\n";
+
+// The images of xorriso, libisofs and genisoimage, in that order, of these sizes.
+image::DiscImages imagesOf(std::uint64_t xorriso, std::uint64_t libisofs,
+                           std::uint64_t genisoimage) {
+    return {image::discImageOf(xorriso), image::discImageOf(libisofs),
+            image::discImageOf(genisoimage)};
+}
 
 struct TipCase {
     const char* name;
-    std::uint64_t sectors;
+    image::DiscImages images;
     std::int32_t unitDivisor;
     const char* tip;
 };
 
-// 64,800 small files of 647,101,576 bytes in all: the byte total fits a 650 MB disc, the image
-// fits no 74-minute disc.
+// 64,800 small files of 647,101,576 bytes in all: the byte total fits a 650 MB disc, no image
+// fits a 74-minute disc; genisoimage's, which writes each file's name longer, fits neither.
 const TipCase tipCases[] = {
     {.name = "SmallFilesOverflowTheShorterDisc",
-     .sectors = 355'611,
+     .images = imagesOf(355'611, 355'461, 360'002),
      .unitDivisor = 1,
-     .tip = "ディスクイメージの見積り: 728,291,328バイト（355,611セクタ）\n"
-            "74分CD-R（333,000セクタ）: 入りません\n"
-            "80分CD-R（360,000セクタ）: 入ります\n"},
+     .tip =
+         "xorriso: 728,291,328バイト（355,611セクタ）　74分: 入りません、80分: 入ります\n"
+         "Xfburn・Brasero: 727,984,128バイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
+         "K3b: 737,284,096バイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"},
     {.name = "KilobytesInKilobyteMode",
-     .sectors = 355'611,
+     .images = imagesOf(355'611, 355'461, 360'002),
      .unitDivisor = 1024,
-     .tip = "ディスクイメージの見積り: 711,222Kバイト（355,611セクタ）\n"
-            "74分CD-R（333,000セクタ）: 入りません\n"
-            "80分CD-R（360,000セクタ）: 入ります\n"},
-    {.name = "ExactlyFullShorterDisc",
-     .sectors = 333'000,
+     .tip = "xorriso: 711,222Kバイト（355,611セクタ）　74分: 入りません、80分: 入ります\n"
+            "Xfburn・Brasero: 710,922Kバイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
+            "K3b: 720,004Kバイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"},
+    {.name = "ExactlyFullDiscs",
+     .images = imagesOf(333'000, 360'000, 333'001),
      .unitDivisor = 1,
-     .tip = "ディスクイメージの見積り: 681,984,000バイト（333,000セクタ）\n"
-            "74分CD-R（333,000セクタ）: 入ります\n"
-            "80分CD-R（360,000セクタ）: 入ります\n"},
-    {.name = "OneSectorOverTheLongerDisc",
-     .sectors = 360'001,
-     .unitDivisor = 1,
-     .tip = "ディスクイメージの見積り: 737,282,048バイト（360,001セクタ）\n"
-            "74分CD-R（333,000セクタ）: 入りません\n"
-            "80分CD-R（360,000セクタ）: 入りません\n"},
+     .tip =
+         "xorriso: 681,984,000バイト（333,000セクタ）　74分: 入ります、80分: 入ります\n"
+         "Xfburn・Brasero: 737,280,000バイト（360,000セクタ）　74分: 入りません、80分: 入ります\n"
+         "K3b: 681,986,048バイト（333,001セクタ）　74分: 入りません、80分: 入ります\n"},
     {.name = "EmptyDisc",
-     .sectors = 183,
+     .images = imagesOf(183, 33, 187),
      .unitDivisor = 1,
-     .tip = "ディスクイメージの見積り: 374,784バイト（183セクタ）\n"
-            "74分CD-R（333,000セクタ）: 入ります\n"
-            "80分CD-R（360,000セクタ）: 入ります\n"},
+     .tip = "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
+            "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"},
 };
 
 class DiscImageTipTest : public ::testing::TestWithParam<TipCase> {};
 
 TEST_P(DiscImageTipTest, ReadsAsTheWindowShowsIt) {
     const TipCase& row = GetParam();
-    EXPECT_EQ(discImageTip(image::discImageOf(row.sectors), row.unitDivisor), row.tip + assumption);
+    EXPECT_EQ(discImageTip(row.images, row.unitDivisor), title + row.tip + assumption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tips, DiscImageTipTest, ::testing::ValuesIn(tipCases), CaseName());
 
-// The writer refuses a file of 4 GiB or more and writes no image: no size to tell, and no disc
-// holds such a file.
-TEST(DiscImageTipTest, AFileTooLargeForTheImageReadsInPlaceOfTheSize) {
-    EXPECT_EQ(discImageTip(image::discImageOf(2'441'590, true), 1024),
-              "ディスクイメージの見積り: 4GB以上のファイルがあるため、この形式では書けません\n"
-              "74分CD-R（333,000セクタ）: 入りません\n"
-              "80分CD-R（360,000セクタ）: 入りません\n" +
+// xorriso refuses a file of 4 GiB or more and writes no image; libisofs, at the level Xfburn
+// asks for, writes it in sections; genisoimage refuses it a byte earlier. No disc holds it.
+TEST(DiscImageTipTest, AFileTooLargeForAWriterReadsInPlaceOfItsSize) {
+    image::DiscImages images = imagesOf(2'441'590, 2'441'596, 2'441'602);
+    images[0].tooLargeFile = true;
+    images[2].tooLargeFile = true;
+    EXPECT_EQ(discImageTip(images, 1024),
+              title +
+                  "xorriso: 4GB以上のファイルがあるため、この形式では書けません\n"
+                  "Xfburn・Brasero: 4,883,192Kバイト（2,441,596セクタ）　74分: 入りません、80分: "
+                  "入りません\n"
+                  "K3b: 4GB以上のファイルがあるため、この形式では書けません\n" +
                   assumption);
 }
 
 // --- What the writer changes, one line for each kind that occurs ---
 
 TEST(DiscImageTipTest, EachKindOfChangeAddsALineWithItsCountAndFirstPath) {
-    image::DiscImage disc = image::discImageOf(183);
-    disc.findings.add(image::FindingKind::notUtf8, 1, "/same/caf\xE9.txt");
-    disc.findings.add(image::FindingKind::merged, 2, "/same");
-    disc.findings.add(image::FindingKind::jolietShortened, 1200, "/写真/2026/b.jpg");
-    disc.findings.add(image::FindingKind::jolietShortened, 3, "/写真/2025/a.jpg");
-    disc.findings.add(image::FindingKind::jolietRenamed, 2, "/x/long");
-    disc.findings.add(image::FindingKind::jolietLeftOut, 1, "/deep/file");
-    EXPECT_EQ(discImageTip(disc, 1),
-              "ディスクイメージの見積り: 374,784バイト（183セクタ）\n"
-              "74分CD-R（333,000セクタ）: 入ります\n"
-              "80分CD-R（360,000セクタ）: 入ります\n" +
+    image::DiscImages images = imagesOf(183, 33, 187);
+    image::Findings& findings = images[0].findings;
+    findings.add(image::FindingKind::notUtf8, 1, "/same/caf\xE9.txt");
+    findings.add(image::FindingKind::merged, 2, "/same");
+    findings.add(image::FindingKind::jolietShortened, 1200, "/写真/2026/b.jpg");
+    findings.add(image::FindingKind::jolietShortened, 3, "/写真/2025/a.jpg");
+    findings.add(image::FindingKind::jolietRenamed, 2, "/x/long");
+    findings.add(image::FindingKind::jolietLeftOut, 1, "/deep/file");
+    images[2].writerStops = "/same/caf\xE9.txt";
+    EXPECT_EQ(discImageTip(images, 1),
+              title +
+                  "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
+                  "K3b: そのままでは書けない名前があるため、この形式では書けません（例: "
+                  "/same/caf\uFFFD.txt）\n" +
                   assumption +
                   "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）"
                   "\nWindowsで見える名前が短くなるもの: 1,203件（例: /写真/2025/a.jpg）"
@@ -99,23 +113,31 @@ TEST(DiscImageTipTest, EachKindOfChangeAddsALineWithItsCountAndFirstPath) {
 }
 
 TEST(DiscImageTipTest, AFileTooLargeKeepsTheLinesOfChanges) {
-    image::DiscImage disc = image::discImageOf(0, true);
-    disc.findings.add(image::FindingKind::jolietLeftOut, 4, "/a/b");
-    EXPECT_TRUE(discImageTip(disc, 1).ends_with(
+    image::DiscImages images = imagesOf(0, 0, 0);
+    images[0].tooLargeFile = true;
+    images[0].findings.add(image::FindingKind::jolietLeftOut, 4, "/a/b");
+    EXPECT_TRUE(discImageTip(images, 1).ends_with(
         assumption + "\nパスが長すぎてWindowsでは見えなくなるもの: 4件（例: /a/b）"));
 }
 
-// A watched folder with a file where an earlier one of its name has a folder stops the writer.
+// A watched folder with a file where an earlier one of its name has a folder stops the writers
+// that are libisofs underneath; genisoimage stops at any two entries of one name that are not
+// both folders.
 TEST(DiscImageTipTest, AFileWhereAFolderOfItsNameIsReadsInPlaceOfTheSize) {
-    image::DiscImage disc = image::discImageOf(200);
-    disc.writerStops = "/same/x";
-    disc.findings.add(image::FindingKind::merged, 2, "/same");
-    EXPECT_EQ(discImageTip(disc, 1),
-              "ディスクイメージの見積り: "
-              "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
-              "74分CD-R（333,000セクタ）: 入りません\n"
-              "80分CD-R（360,000セクタ）: 入りません\n" +
-                  assumption + "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）");
+    image::DiscImages images = imagesOf(200, 50, 204);
+    for (image::DiscImage& image : images) {
+        image.writerStops = "/same/x";
+        image.findings.add(image::FindingKind::merged, 2, "/same");
+    }
+    EXPECT_EQ(
+        discImageTip(images, 1),
+        title +
+            "xorriso: "
+            "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
+            "Xfburn・Brasero: "
+            "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
+            "K3b: そのままでは書けない名前があるため、この形式では書けません（例: /same/x）\n" +
+            assumption + "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）");
 }
 
 // The first path is the first the writer meets: folder by folder, names in the order of their

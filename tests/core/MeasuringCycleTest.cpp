@@ -236,13 +236,14 @@ TEST_F(MeasuringCycleTest, ACompleteCycleShowsTheImageOfTheMeasuredFoldersInTheT
     watch(2, "/c");
     sizes.set("/a", 100);
     sizes.set("/c", 200);
-    image::DiscImage disc = image::discImageOf(355'611);
-    disc.findings.add(image::FindingKind::jolietShortened, 3, "/a/long name");
-    sizes.setImage(disc);
+    image::DiscImages discs{image::discImageOf(355'611), image::discImageOf(355'500),
+                            image::discImageOf(360'100)};
+    discs[0].findings.add(image::FindingKind::jolietShortened, 3, "/a/long name");
+    sizes.setImage(discs);
     runCycle();
 
     ASSERT_EQ(host.tips.size(), 1U);
-    EXPECT_EQ(host.tips[0], discImageTip(disc, 1));
+    EXPECT_EQ(host.tips[0], discImageTip(discs, 1));
 }
 
 // Only kilobytes can show a folder that holds such a file; bytes stop the cycle on it.
@@ -250,16 +251,18 @@ TEST_F(MeasuringCycleTest, AFileTooLargeForTheImageTellsSoInPlaceOfItsSize) {
     target.unitDivisor = 1024;
     watch(0, "/a");
     sizes.set("/a", 5e9);
-    const image::DiscImage disc = image::discImageOf(2'441'590, true);
-    sizes.setImage(disc);
+    const image::DiscImages discs{image::discImageOf(2'441'590, true),
+                                  image::discImageOf(2'441'596),
+                                  image::discImageOf(2'441'602, true)};
+    sizes.setImage(discs);
     runCycle();
 
     ASSERT_EQ(host.tips.size(), 1U);
-    EXPECT_EQ(host.tips[0], discImageTip(disc, 1024));
+    EXPECT_EQ(host.tips[0], discImageTip(discs, 1024));
 }
 
 TEST_F(MeasuringCycleTest, NoTipWithoutAMeasuredFolderOrAnEstimate) {
-    sizes.setImage(image::discImageOf(355'611));
+    sizes.setImage(image::DiscImages{});
     runCycle(); // no folder: no provider, no disc
     watch(0, "/a");
     sizes.set("/a", 100);
@@ -273,7 +276,7 @@ TEST_F(MeasuringCycleTest, AFailureStopTakesTheTipAway) {
     watch(0, "/a");
     watch(1, "/missing");
     sizes.set("/a", 100);
-    sizes.setImage(image::discImageOf(1000));
+    sizes.setImage(image::DiscImages{});
     runCycle();
 
     EXPECT_EQ(host.tips, std::vector<std::string>{""});

@@ -28,7 +28,7 @@ public:
         return found->second;
     }
 
-    std::optional<image::DiscImage> discImage() override { return m_sizes.m_image; }
+    std::optional<image::DiscImages> discImages() override { return m_sizes.m_image; }
 
 private:
     FakeFolderSizes& m_sizes;

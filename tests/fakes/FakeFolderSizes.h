@@ -24,7 +24,7 @@ public:
     // Makes creating the provider itself fail.
     void failCreation() { m_failCreation = true; }
     // What each provider tells as the disc image of the folders it measured.
-    void setImage(std::optional<image::DiscImage> image) { m_image = std::move(image); }
+    void setImage(std::optional<image::DiscImages> images) { m_image = std::move(images); }
 
     int created = 0;
     int released = 0;
@@ -36,7 +36,7 @@ private:
     RecordingCycleHost& m_log;
     std::map<std::string, double> m_sizes;
     bool m_failCreation = false;
-    std::optional<image::DiscImage> m_image;
+    std::optional<image::DiscImages> m_image;
 };
 
 } // namespace brimline::testkit

@@ -2,6 +2,8 @@
 #include "core/DiscImageTip.h"
 #include "core/MeasuringCycle.h"
 #include "core/Texts.h"
+#include "tests/support/Genisoimage.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/Xorriso.h"
 #include "window/controls/PictureBox.h"
 #include "window/controls/QtText.h"
@@ -174,10 +176,13 @@ TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
 
     tick();
 
-    const QString tip = toQString(
-        discImageTip(image::discImageOf(testkit::xorrisoSectors(
-                         {{"start", m_start.toStdString()}, {"photos", photos.toStdString()}})),
-                     1));
+    const testkit::TopFolders top{{"start", m_start.toStdString()},
+                                  {"photos", photos.toStdString()}};
+    const QString tip =
+        toQString(discImageTip({image::discImageOf(testkit::xorrisoSectors(top)),
+                                image::discImageOf(testkit::libisofsSectors(top)),
+                                image::discImageOf(testkit::genisoimageSectors(top))},
+                               1));
     for (QWidget* control :
          std::initializer_list<QWidget*>{&label(QStringLiteral("Label2")), &picture(1)}) {
         EXPECT_EQ(control->toolTip(), tip) << control->objectName().toStdString();
