@@ -249,10 +249,12 @@ std::string numberedName(const std::string& name, bool folder, int counter) {
 } // namespace
 
 FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
-    m_children.clear();
+    // The children keep their names' storage from folder to folder.
+    m_children.resize(entries.size());
     m_stop = {};
-    for (const Entry& entry : entries) {
-        m_children.push_back({genisoimageIsoName(entry.name, isFolder(entry)), &entry});
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        writeGenisoimageIsoName(entries[k].name, isFolder(entries[k]), m_children[k].isoName);
+        m_children[k].entry = &entries[k];
     }
     renameClashes();
     FolderSectors sectors;
@@ -266,6 +268,15 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isR
 // taken, the entry that held it gives it up for the first free name with a counter of three
 // letters or digits, and the newcomer takes it.
 void GenisoimageFolder::renameClashes() {
+    // Most folders have no clash: finding that out needs no table of names.
+    m_sortedNames.clear();
+    for (const Child& child : m_children) {
+        m_sortedNames.push_back(child.isoName);
+    }
+    std::sort(m_sortedNames.begin(), m_sortedNames.end());
+    if (std::adjacent_find(m_sortedNames.begin(), m_sortedNames.end()) == m_sortedNames.end()) {
+        return;
+    }
     std::unordered_map<std::string, std::size_t> holders;
     for (std::size_t k = m_children.size(); k-- > 0;) {
         const auto [held, fresh] = holders.try_emplace(m_children[k].isoName, k);
@@ -310,12 +321,33 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
 
 std::uint64_t GenisoimageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
     m_joliet.clear();
-    for (const Child& child : m_children) {
-        m_joliet.push_back({genisoimageJolietLength(child.entry->name).bytes, child.entry});
-    }
-    std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
-        return comesFirstInJolietFolder(a.entry->name, b.entry->name);
+    m_jolietKeys.clear();
+    const bool plain = std::all_of(m_children.begin(), m_children.end(), [](const Child& child) {
+        return keyIsItsBytes(child.entry->name);
     });
+    if (plain) {
+        // Most folders: the names order as their bytes do.
+        for (const Child& child : m_children) {
+            m_joliet.push_back(
+                {genisoimageJolietLength(child.entry->name).bytes, child.entry, 0, 0});
+        }
+        std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
+            return a.entry->name < b.entry->name;
+        });
+    } else {
+        // The keys of the order are made once for each name, not at every comparison.
+        for (const Child& child : m_children) {
+            const std::size_t at = m_jolietKeys.size();
+            appendJolietKey(child.entry->name, m_jolietKeys);
+            m_joliet.push_back({genisoimageJolietLength(child.entry->name).bytes, child.entry, at,
+                                m_jolietKeys.size() - at});
+        }
+        const std::u16string_view keys = m_jolietKeys;
+        std::sort(m_joliet.begin(), m_joliet.end(),
+                  [keys](const JolietChild& a, const JolietChild& b) {
+                      return keys.substr(a.keyAt, a.keySize) < keys.substr(b.keyAt, b.keySize);
+                  });
+    }
     std::uint64_t length = 2 * dotRecord;
     for (const JolietChild& child : m_joliet) {
         addRecord(length, dotRecord + child.bytes);

@@ -38,6 +38,8 @@ private:
     struct JolietChild {
         std::size_t bytes;
         const Entry* entry;
+        std::size_t keyAt; // its key of the Joliet order in m_jolietKeys
+        std::size_t keySize;
     };
 
     void renameClashes();
@@ -47,6 +49,8 @@ private:
 
     std::vector<Child> m_children;
     std::vector<JolietChild> m_joliet;
+    std::vector<std::string_view> m_sortedNames; // to tell whether any names clash
+    std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
     std::string_view m_stop;
 };

@@ -12,6 +12,22 @@ constexpr std::size_t jolietNameLimit = 103;
 constexpr std::array<std::string_view, 2> shortenedTails{".tar.gz", ".ps.gz"};
 constexpr std::array<std::string_view, 2> shortTails{".tgz", ".psz"};
 
+bool isAscii(std::string_view name) {
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// One character of the key of the Joliet order: ';' lowest, the characters Joliet forbids as
+// '_'.
+char16_t jolietKeyOf(char32_t c) {
+    if (c == ';') {
+        return u'\0';
+    }
+    const bool forbidden =
+        c < 0x20 || c == 0x7f || c == '*' || c == '/' || c == ':' || c == '?' || c == '\\';
+    return forbidden ? u'_' : static_cast<char16_t>(c);
+}
+
 bool isLower(char c) {
     return c >= 'a' && c <= 'z';
 }
@@ -40,7 +56,9 @@ std::size_t extensionDot(std::string_view name) {
 // The name genisoimage's scan makes of `name`, character by character, as name.c does it.
 class IsoNameScan {
 public:
-    IsoNameScan(std::string_view name, bool folder) : m_name(name), m_folder(folder) {
+    IsoNameScan(std::string_view name, bool folder, std::string& out)
+        : m_name(name), m_folder(folder), m_out(out) {
+        m_out.clear();
         m_dot = extensionDot(name);
         const std::size_t afterDot = m_dot == std::string_view::npos ? 0 : name.size() - m_dot;
         m_beforeLimit = isoNameLimit;
@@ -52,7 +70,7 @@ public:
         }
     }
 
-    std::string run() {
+    void run() {
         std::string_view rest = m_name;
         bool fromTail = false;
         while (!rest.empty() && !m_ignore) {
@@ -77,7 +95,6 @@ public:
             }
             m_out += ";1";
         }
-        return m_out;
     }
 
 private:
@@ -133,7 +150,7 @@ private:
     bool m_seenDot = false;
     bool m_ignore = false;
     bool m_atTail = false;
-    std::string m_out;
+    std::string& m_out;
 };
 
 // The next character of UTF-8 text as iconv reads it; false for a byte sequence it refuses.
@@ -175,10 +192,27 @@ bool nextCharacter(std::string_view text, std::size_t& at, char32_t& out) {
     return true;
 }
 
-// The UCS-2 characters that the Joliet order compares: ';' lowest, the characters Joliet forbids
-// as '_'.
-std::u16string jolietKey(std::string_view name) {
-    std::u16string key;
+} // namespace
+
+bool keyIsItsBytes(std::string_view name) {
+    static const std::array<bool, 256> itself = [] {
+        std::array<bool, 256> table{};
+        for (std::size_t byte = 0; byte < 0x80; ++byte) {
+            table[byte] = jolietKeyOf(static_cast<char32_t>(byte)) == byte;
+        }
+        return table;
+    }();
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return itself[static_cast<unsigned char>(c)]; });
+}
+
+void appendJolietKey(std::string_view name, std::u16string& key) {
+    if (isAscii(name)) {
+        for (const char byte : name) {
+            key += jolietKeyOf(static_cast<unsigned char>(byte));
+        }
+        return;
+    }
     std::size_t at = 0;
     char32_t c = 0;
     while (at < name.size()) {
@@ -190,10 +224,15 @@ std::u16string jolietKey(std::string_view name) {
         if (!nextCharacter(name, at, c) || c > 0xffff) {
             break;
         }
-        const bool forbidden =
-            c < 0x20 || c == 0x7f || c == '*' || c == '/' || c == ':' || c == '?' || c == '\\';
-        key += forbidden ? u'_' : static_cast<char16_t>(c);
+        key += jolietKeyOf(c);
     }
+}
+
+namespace {
+
+std::u16string jolietKey(std::string_view name) {
+    std::u16string key;
+    appendJolietKey(name, key);
     return key;
 }
 
@@ -222,12 +261,22 @@ unsigned isoRank(char c) {
 
 } // namespace
 
+void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out) {
+    IsoNameScan(name, folder, out).run();
+}
+
 std::string genisoimageIsoName(std::string_view name, bool folder) {
-    return IsoNameScan(name, folder).run();
+    std::string out;
+    writeGenisoimageIsoName(name, folder, out);
+    return out;
 }
 
 JolietLength genisoimageJolietLength(std::string_view name) {
     JolietLength length;
+    if (isAscii(name)) {
+        length.bytes = 2 * std::min(name.size(), jolietNameLimit);
+        return length;
+    }
     std::size_t at = 0;
     std::size_t characters = 0;
     char32_t c = 0;

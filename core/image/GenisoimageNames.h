@@ -12,6 +12,8 @@ namespace brimline::image {
 // The ISO 9660 name: up to 31 characters, each byte that is not a letter, digit or '_' made '_',
 // letters upper case, one dot kept before the extension, and ";1" after a file's name.
 [[nodiscard]] std::string genisoimageIsoName(std::string_view name, bool folder);
+// The same into `out`, whose storage a caller may keep from name to name.
+void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out);
 
 // The length of the Joliet name in bytes: two for each UCS-2 character, at most 103 characters.
 // The count stops at the first byte that is not UTF-8 or at a character beyond UCS-2; such a name
@@ -27,5 +29,14 @@ struct JolietLength {
 
 // The order of the records in a Joliet directory: by UCS-2 character, ';' first.
 [[nodiscard]] bool comesFirstInJolietFolder(std::string_view name, std::string_view other);
+
+// Appends the UCS-2 characters that the Joliet order compares, the order of
+// comesFirstInJolietFolder as the order of these keys: ';' lowest, the characters Joliet forbids as
+// '_'.
+void appendJolietKey(std::string_view name, std::u16string& key);
+
+// Whether a name's key of the Joliet order is its own bytes: ASCII, with no ';' and none of the
+// characters Joliet forbids.
+[[nodiscard]] bool keyIsItsBytes(std::string_view name);
 
 } // namespace brimline::image
