@@ -262,7 +262,22 @@ unsigned isoRank(char c) {
 } // namespace
 
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out) {
-    IsoNameScan(name, folder, out).run();
+    // Most names need none of the scan's turns: short enough, no leading dot and at most one
+    // dot, which is then the extension's. Each byte is then mapped as it stands; a file's name
+    // gets a dot when it has none, and its version.
+    const std::size_t dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), '.'));
+    const bool plain = !name.empty() && name.size() <= isoNameLimit && name.front() != '.' &&
+                       dots <= 1 && (folder || dots == 1 || name.size() < isoNameLimit - 1);
+    if (!plain) {
+        IsoNameScan(name, folder, out).run();
+        return;
+    }
+    out.resize(name.size());
+    std::transform(name.begin(), name.end(), out.begin(),
+                   [](char c) { return c == '.' ? '.' : isoCharacter(c); });
+    if (!folder) {
+        out += dots == 0 ? ".;1" : ";1";
+    }
 }
 
 std::string genisoimageIsoName(std::string_view name, bool folder) {

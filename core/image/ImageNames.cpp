@@ -246,9 +246,11 @@ IsoName::IsoName(std::string_view text) {
     m_size = static_cast<std::uint8_t>(std::min(text.size(), capacity));
     std::memcpy(bytes.data(), text.data(), m_size);
     for (std::size_t word = 0; word < m_words.size(); ++word) {
-        for (std::size_t at = 0; at < sizeof(std::uint64_t); ++at) {
-            m_words[word] = (m_words[word] << 8U) | bytes[word * sizeof(std::uint64_t) + at];
-        }
+        std::uint64_t value = 0;
+        std::memcpy(&value, bytes.data() + word * sizeof value, sizeof value);
+        // The first character highest, whatever the machine's byte order.
+        m_words[word] =
+            std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
     }
 }
 

@@ -274,7 +274,8 @@ int soak(int cycles, const std::string& work) {
             first = figuresNow();
         }
     }
-    const ProcessFigures last = figuresNow();
+    ProcessFigures last = figuresNow();
+    last.threads = static_cast<long>(settledThreadCount(static_cast<std::size_t>(first.threads)));
     ::kill(changing, SIGKILL);
     ::waitpid(changing, nullptr, 0);
     if (!fault.empty()) {

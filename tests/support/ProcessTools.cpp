@@ -1,5 +1,7 @@
 #include "tests/support/ProcessTools.h"
 
+#include "tests/support/Polling.h"
+
 #include <dirent.h>
 #include <exception>
 #include <fcntl.h>
@@ -90,6 +92,11 @@ std::size_t openDescriptorCount() {
 
 std::size_t threadCount() {
     return countEntries("/proc/self/task");
+}
+
+std::size_t settledThreadCount(std::size_t expected) {
+    (void)testkit::waitFor([&] { return threadCount() <= expected; }, 2000);
+    return threadCount();
 }
 
 } // namespace brimline

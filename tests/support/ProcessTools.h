@@ -18,5 +18,9 @@ namespace brimline {
 // What this process holds now, to show that a walk leaves nothing behind.
 [[nodiscard]] std::size_t openDescriptorCount();
 [[nodiscard]] std::size_t threadCount();
+// The threads of this process once those already joined have gone: a joined thread leaves the
+// process's list of threads a moment after its joiner returns. Waits at most two seconds for the
+// count to come down to `expected`, and then tells the count.
+[[nodiscard]] std::size_t settledThreadCount(std::size_t expected);
 
 } // namespace brimline

@@ -85,7 +85,7 @@ TEST_P(WalkerLeftovers, NoThreadOrDescriptorOutlivesTheWalk) {
             }
             return outcomes + ", descriptors +" +
                    std::to_string(openDescriptorCount() - descriptors) + ", threads +" +
-                   std::to_string(threadCount() - threadsBefore);
+                   std::to_string(settledThreadCount(threadsBefore) - threadsBefore);
         });
         EXPECT_EQ(report, expected + ", descriptors +0, threads +0");
     }
