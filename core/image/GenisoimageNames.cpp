@@ -262,21 +262,42 @@ unsigned isoRank(char c) {
 } // namespace
 
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out) {
-    // Most names need none of the scan's turns: short enough, no leading dot and at most one
-    // dot, which is then the extension's. Each byte is then mapped as it stands; a file's name
-    // gets a dot when it has none, and its version.
-    const std::size_t dots = static_cast<std::size_t>(std::count(name.begin(), name.end(), '.'));
-    const bool plain = !name.empty() && name.size() <= isoNameLimit && name.front() != '.' &&
-                       dots <= 1 && (folder || dots == 1 || name.size() < isoNameLimit - 1);
-    if (!plain) {
+    // Most names need none of the scan's turns: no leading dot, and at most one dot, which is
+    // then the extension's. What the scan keeps of the name and of the extension follows from
+    // its limits alone; each byte kept is then mapped as it stands.
+    const std::size_t dot = name.find('.');
+    if (name.empty() || dot == 0 || (dot != std::string_view::npos && name.rfind('.') != dot)) {
         IsoNameScan(name, folder, out).run();
         return;
     }
-    out.resize(name.size());
-    std::transform(name.begin(), name.end(), out.begin(),
-                   [](char c) { return c == '.' ? '.' : isoCharacter(c); });
+    const auto map = [&](std::string_view part) {
+        for (const char c : part) {
+            out += isoCharacter(c);
+        }
+    };
+    out.clear();
+    if (dot == std::string_view::npos) {
+        // A file's name of 30 characters or more gives up its last to the dot it gets.
+        std::size_t kept = std::min(name.size(), isoNameLimit);
+        kept -= !folder && kept >= isoNameLimit - 1 ? 1 : 0;
+        map(name.substr(0, kept));
+        if (!folder) {
+            out += ".;1";
+        }
+        return;
+    }
+    const std::size_t afterDot = name.size() - dot;
+    const std::size_t beforeLimit = folder                            ? isoNameLimit
+                                    : afterDot > isoNameLimit / 2 + 1 ? isoNameLimit / 2
+                                                                      : isoNameLimit - afterDot;
+    const std::size_t before = std::min(dot, beforeLimit);
+    map(name.substr(0, before));
+    if (before < isoNameLimit) { // a folder's name of 31 characters leaves no room for the dot
+        out += '.';
+        map(name.substr(dot + 1, std::min(afterDot - 1, isoNameLimit - 1 - before)));
+    }
     if (!folder) {
-        out += dots == 0 ? ".;1" : ";1";
+        out += ";1";
     }
 }
 
