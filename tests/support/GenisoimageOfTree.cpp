@@ -2,6 +2,7 @@
 
 #include "core/image/GenisoimageFolder.h"
 #include "core/image/GenisoimageTally.h"
+#include "tests/support/ListedFolder.h"
 
 #include <array>
 #include <dirent.h>
@@ -20,49 +21,12 @@ namespace {
 using image::Entry;
 using image::EntryKind;
 
-struct Listed {
-    std::string name;
-    EntryKind kind = EntryKind::special;
-    std::string target;
-    std::uint64_t bytes = 0;
-};
+using Listed = ListedEntry;
 
-EntryKind kindOf(mode_t mode) {
-    if (S_ISREG(mode)) {
-        return EntryKind::file;
-    }
-    if (S_ISDIR(mode)) {
-        return EntryKind::folder;
-    }
-    if (S_ISLNK(mode)) {
-        return EntryKind::link;
-    }
-    return S_ISBLK(mode) || S_ISCHR(mode) ? EntryKind::device : EntryKind::special;
-}
-
-// The entries of one folder in the order it lists them.
+// The entries of one folder in the order it lists them, after those listed before.
 void list(const std::string& path, std::vector<Listed>& listed) {
-    std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder) {
-        throw std::runtime_error("cannot list " + path);
-    }
-    while (const dirent* entry = ::readdir(folder.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        const std::string full = path + "/" + name;
-        struct stat status {};
-        if (::lstat(full.c_str(), &status) != 0) {
-            throw std::runtime_error("cannot examine " + full);
-        }
-        Listed item{name, kindOf(status.st_mode), {}, static_cast<std::uint64_t>(status.st_size)};
-        if (item.kind == EntryKind::link) {
-            std::array<char, 4096> target{};
-            const ssize_t length = ::readlink(full.c_str(), target.data(), target.size());
-            item.target.assign(target.data(), static_cast<std::size_t>(length));
-        }
-        listed.push_back(std::move(item));
+    for (ListedEntry& entry : listFolder(path)) {
+        listed.push_back(std::move(entry));
     }
 }
 
@@ -141,7 +105,7 @@ private:
             }
             entries.push_back({item.name, item.kind, item.target});
             if (item.kind == EntryKind::file) {
-                m_tally.addFileData(item.bytes);
+                m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
             }
         }
         m_tally.addFolder(m_folder.layOut(entries, isRoot));

@@ -2,6 +2,7 @@
 
 #include "core/image/DiscImageTally.h"
 #include "core/image/ImageFolder.h"
+#include "tests/support/ListedFolder.h"
 
 #include <array>
 #include <dirent.h>
@@ -19,13 +20,7 @@ namespace {
 using image::Entry;
 using image::EntryKind;
 
-struct Listed {
-    std::string name;
-    EntryKind kind;
-    std::string target;
-    bool leadsNowhere;
-    struct stat status;
-};
+using Listed = ListedEntry;
 
 class TreeImage {
 public:
@@ -63,41 +58,7 @@ public:
     }
 
 private:
-    static std::vector<Listed> list(const std::string& path) {
-        std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-        if (!folder) {
-            throw std::runtime_error("cannot list " + path);
-        }
-        std::vector<Listed> listed;
-        while (const dirent* entry = ::readdir(folder.get())) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == "..") {
-                continue;
-            }
-            Listed item{name, EntryKind::special, {}, false, {}};
-            const std::string full = path + "/" + name;
-            if (::lstat(full.c_str(), &item.status) != 0) {
-                throw std::runtime_error("cannot examine " + full);
-            }
-            const mode_t mode = item.status.st_mode;
-            if (S_ISREG(mode)) {
-                item.kind = EntryKind::file;
-            } else if (S_ISDIR(mode)) {
-                item.kind = EntryKind::folder;
-            } else if (S_ISLNK(mode)) {
-                item.kind = EntryKind::link;
-                std::array<char, 4096> target{};
-                const ssize_t length = ::readlink(full.c_str(), target.data(), target.size());
-                item.target.assign(target.data(), static_cast<std::size_t>(length));
-                struct stat followed {};
-                item.leadsNowhere = ::stat(full.c_str(), &followed) != 0;
-            } else if (S_ISBLK(mode) || S_ISCHR(mode)) {
-                item.kind = EntryKind::device;
-            }
-            listed.push_back(std::move(item));
-        }
-        return listed;
-    }
+    static std::vector<Listed> list(const std::string& path) { return listFolder(path); }
 
     bool isFirstLink(const struct stat& status) {
         return status.st_nlink < 2 || m_linked.insert({status.st_dev, status.st_ino}).second;

@@ -1,5 +1,7 @@
 #include "tests/support/Libisofs.h"
 
+#include "tests/support/ListedFolder.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <dirent.h>
@@ -36,27 +38,16 @@ void startLibisofs() {
 
 // Adds what a folder holds, entry by entry, as Xfburn does: an entry whose stat fails (a link
 // that leads nowhere) is left out, and so are fifos and sockets; links are kept as links.
-void addFolder(IsoImage* image, IsoDir* parent, const std::string& path) {
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder) {
-        throw std::runtime_error("cannot list " + path);
-    }
-    while (const dirent* entry = ::readdir(folder.get())) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
+void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
+    for (const ListedEntry& entry : listFolder(path)) {
+        if (entry.leadsNowhere || entry.kind == image::EntryKind::special) {
             continue;
         }
-        const std::string child = path + "/" + name;
-        struct stat followed {};
-        struct stat status {};
-        if (::stat(child.c_str(), &followed) != 0 || ::lstat(child.c_str(), &status) != 0 ||
-            S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) {
-            continue;
-        }
+        const std::string child = path + "/" + entry.name;
         IsoNode* node = nullptr;
-        check(iso_tree_add_node(image, parent, child.c_str(), &node), "adding " + child);
-        if (S_ISDIR(status.st_mode)) {
-            addFolder(image, reinterpret_cast<IsoDir*>(node), child);
+        check(iso_tree_add_node(disc, parent, child.c_str(), &node), "adding " + child);
+        if (entry.kind == image::EntryKind::folder) {
+            addFolder(disc, reinterpret_cast<IsoDir*>(node), child);
         }
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/image/ImageFolder.h"
+
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace brimline::testkit {
+
+// One entry of a folder as the tests' own walks see it: examined without following a link,
+// with a link's target and whether it leads anywhere.
+struct ListedEntry {
+    std::string name;
+    image::EntryKind kind = image::EntryKind::special;
+    std::string target;
+    bool leadsNowhere = false;
+    struct stat status {};
+};
+
+// The entries of a folder, "." and ".." left out, in the order the folder lists them.
+[[nodiscard]] std::vector<ListedEntry> listFolder(const std::string& path);
+
+} // namespace brimline::testkit
