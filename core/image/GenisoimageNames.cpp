@@ -43,6 +43,15 @@ char isoCharacter(char c) {
     return kept ? c : '_';
 }
 
+// isoCharacter of every byte.
+const std::array<char, 256> isoCharacters = [] {
+    std::array<char, 256> table{};
+    for (std::size_t byte = 0; byte < table.size(); ++byte) {
+        table[byte] = isoCharacter(static_cast<char>(byte));
+    }
+    return table;
+}();
+
 // The dot that starts the extension: the last one, unless it ends the name or precedes '~'.
 std::size_t extensionDot(std::string_view name) {
     const std::size_t last = name.rfind('.');
@@ -270,20 +279,28 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
         IsoNameScan(name, folder, out).run();
         return;
     }
+    // Built in place: at most 31 characters, a dot and the version.
+    std::array<char, isoNameLimit + 4> built{};
+    std::size_t size = 0;
     const auto map = [&](std::string_view part) {
         for (const char c : part) {
-            out += isoCharacter(c);
+            built[size++] = isoCharacters[static_cast<unsigned char>(c)];
         }
     };
-    out.clear();
+    const auto append = [&](std::string_view text) {
+        for (const char c : text) {
+            built[size++] = c;
+        }
+    };
     if (dot == std::string_view::npos) {
         // A file's name of 30 characters or more gives up its last to the dot it gets.
         std::size_t kept = std::min(name.size(), isoNameLimit);
         kept -= !folder && kept >= isoNameLimit - 1 ? 1 : 0;
         map(name.substr(0, kept));
         if (!folder) {
-            out += ".;1";
+            append(".;1");
         }
+        out.assign(built.data(), size);
         return;
     }
     const std::size_t afterDot = name.size() - dot;
@@ -293,12 +310,13 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     const std::size_t before = std::min(dot, beforeLimit);
     map(name.substr(0, before));
     if (before < isoNameLimit) { // a folder's name of 31 characters leaves no room for the dot
-        out += '.';
+        append(".");
         map(name.substr(dot + 1, std::min(afterDot - 1, isoNameLimit - 1 - before)));
     }
     if (!folder) {
-        out += ";1";
+        append(";1");
     }
+    out.assign(built.data(), size);
 }
 
 std::string genisoimageIsoName(std::string_view name, bool folder) {
