@@ -278,6 +278,10 @@ void GenisoimageFolder::renameClashes() {
         return;
     }
     std::unordered_map<std::string, std::size_t> holders;
+    // Names are only ever taken, never given back, so the counters a name has tried stay taken:
+    // the next search for that name starts after the last counter it took. Without this, a
+    // folder of thousands of names that share their first 31 characters costs the square.
+    std::unordered_map<std::string, int> nextCounter;
     for (std::size_t k = m_children.size(); k-- > 0;) {
         const auto [held, fresh] = holders.try_emplace(m_children[k].isoName, k);
         if (fresh) {
@@ -285,13 +289,15 @@ void GenisoimageFolder::renameClashes() {
         }
         const std::size_t earlier = held->second;
         const bool folder = isFolder(*m_children[k].entry);
+        int& counter = nextCounter[m_children[k].isoName + (folder ? "/" : "")];
         std::string renamed;
-        for (int counter = 0; counter < 36 * 36 * 36; ++counter) {
+        for (; counter < 36 * 36 * 36; ++counter) {
             renamed = numberedName(m_children[k].isoName, folder, counter);
             if (!holders.contains(renamed)) {
                 break;
             }
         }
+        ++counter;
         held->second = k;
         m_children[earlier].isoName = renamed;
         holders.emplace(renamed, earlier);

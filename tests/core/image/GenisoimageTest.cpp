@@ -110,6 +110,18 @@ const TreeCase treeCases[] = {
              tree.file("x_" + std::to_string(i), 0);
          }
      }},
+    // Thousands of one name once cut: counters past the first few hundred, beside a name that
+    // looks like one of them.
+    {"ThousandsOfNamesThatShareTheirStart",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 3000; ++i) {
+             tree.file("a-rather-long-file-name-number-" + std::to_string(i), 1);
+         }
+         for (int i = 0; i < 1500; ++i) {
+             tree.folder("a-rather-long-folder-name-number-" + std::to_string(i));
+         }
+         tree.file("A_RATHER_LONG_FILE_NAME_NU00A", 1);
+     }},
     {"MoreThanEightLevels", // K3b then asks genisoimage not to relocate deep folders
      [](TemporaryTree& tree) {
          std::string path = "deep";
