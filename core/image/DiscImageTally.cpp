@@ -29,9 +29,7 @@ constexpr std::uint64_t rootPathTableBytes = 10;
 void DiscImageTally::addFolder(const WriterSectors& folder) {
     m_genisoimage.addFolder(folder[static_cast<std::size_t>(Writer::genisoimage)]);
     for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
-        m_folders[writer].directorySectors += folder[writer].directorySectors;
-        m_folders[writer].isoPathTableBytes += folder[writer].isoPathTableBytes;
-        m_folders[writer].jolietPathTableBytes += folder[writer].jolietPathTableBytes;
+        m_folders[writer] += folder[writer];
     }
 }
 
@@ -52,18 +50,24 @@ void DiscImageTally::addGenisoimageStop(std::string_view path) {
     }
 }
 
-void DiscImageTally::addFindings(std::string_view path, const NameFindings& names) {
-    if (!names.any()) {
+void DiscImageTally::addFindings(std::string_view path, const FolderLayout& layout) {
+    if (!layout.hasFindings()) {
         return;
     }
-    std::string entryPath;
+    const auto entryPath = [&](std::string_view name) {
+        std::string entry(path == "/" ? std::string_view() : path);
+        entry += '/';
+        entry += name;
+        return entry;
+    };
+    const NameFindings& names = layout.findings();
     for (const FindingKind kind : findingKinds) {
         if (names.count(kind) != 0) {
-            entryPath.assign(path == "/" ? std::string_view() : path);
-            entryPath += '/';
-            entryPath += names.first(kind);
-            m_findings.add(kind, names.count(kind), entryPath);
+            m_findings.add(kind, names.count(kind), entryPath(names.first(kind)));
         }
+    }
+    if (!layout.genisoimageStop().empty()) {
+        addGenisoimageStop(entryPath(layout.genisoimageStop()));
     }
 }
 
@@ -79,9 +83,7 @@ void DiscImageTally::add(const DiscImageTally& other) {
 
 void DiscImageTally::addFolders(const DiscImageTally& other) {
     for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
-        m_folders[writer].directorySectors += other.m_folders[writer].directorySectors;
-        m_folders[writer].isoPathTableBytes += other.m_folders[writer].isoPathTableBytes;
-        m_folders[writer].jolietPathTableBytes += other.m_folders[writer].jolietPathTableBytes;
+        m_folders[writer] += other.m_folders[writer];
     }
     m_genisoimage.add(other.m_genisoimage);
     if (!other.m_genisoimageStop.empty()) {

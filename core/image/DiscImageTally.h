@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/DiscImage.h"
+#include "core/image/FolderLayout.h"
 #include "core/image/GenisoimageTally.h"
 #include "core/image/ImageFolder.h"
 
@@ -28,7 +29,8 @@ public:
     // Where genisoimage stops without writing an image, if it comes first on the disc.
     void addGenisoimageStop(std::string_view path);
     // The changes to the names of the folder at `path` on the disc, as its layout found them.
-    void addFindings(std::string_view path, const NameFindings& names);
+    // ... and where genisoimage stops in it.
+    void addFindings(std::string_view path, const FolderLayout& layout);
     void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
     // The folders of another tally and the changes to their names, without the data that the

@@ -23,9 +23,7 @@ std::uint64_t pathTableSectors(std::uint64_t bytes) {
 } // namespace
 
 void GenisoimageTally::addFolder(const FolderSectors& folder) {
-    m_folders.directorySectors += folder.directorySectors;
-    m_folders.isoPathTableBytes += folder.isoPathTableBytes;
-    m_folders.jolietPathTableBytes += folder.jolietPathTableBytes;
+    m_folders += folder;
 }
 
 void GenisoimageTally::addFileData(std::uint64_t bytes) {

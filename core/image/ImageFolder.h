@@ -41,6 +41,13 @@ struct FolderSectors {
     std::uint64_t directorySectors = 0;
     std::uint64_t isoPathTableBytes = 0;
     std::uint64_t jolietPathTableBytes = 0;
+
+    FolderSectors& operator+=(const FolderSectors& other) {
+        directorySectors += other.directorySectors;
+        isoPathTableBytes += other.isoPathTableBytes;
+        jolietPathTableBytes += other.jolietPathTableBytes;
+        return *this;
+    }
 };
 
 // The same for each writer, by its place in `writers`.

@@ -1,6 +1,6 @@
 #include "core/walk/DiscImageEstimate.h"
 
-#include "core/image/GenisoimageFolder.h"
+#include "core/image/FolderLayout.h"
 #include "core/image/ImageFolder.h"
 #include "core/image/ImageNames.h"
 
@@ -166,16 +166,9 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
         }
     }
     std::vector<image::FolderPlace> places;
-    image::ImageFolder root;
-    image::WriterSectors sectors = root.layOut(entries, {}, true, places);
-    image::GenisoimageFolder genisoimageRoot;
-    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
-        genisoimageRoot.layOut(entries, true);
-    tally.addFolder(sectors);
-    tally.addFindings("/", root.findings());
-    if (const std::string_view stop = genisoimageRoot.stopsWriter(); !stop.empty()) {
-        tally.addGenisoimageStop('/' + std::string(stop));
-    }
+    image::FolderLayout root;
+    tally.addFolder(root.layOut(entries, {}, true, places));
+    tally.addFindings("/", root);
     addSharedNames(tally);
     image::DiscImages images;
     for (const image::Writer writer : image::writers) {

@@ -48,21 +48,8 @@ std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPla
                              text.substr(item.nameAt + item.nameLength, item.targetLength),
                              item.leadsNowhere});
     }
-    image::WriterSectors sectors = m_layout.layOut(m_entries, place, false, m_places);
-    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
-        m_genisoimage.layOut(m_entries, false);
-    m_tally.addFolder(sectors);
+    m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
     return m_places;
-}
-
-void ImageGatherer::addFindings(std::string_view path) {
-    m_tally.addFindings(path, m_layout.findings());
-    if (const std::string_view stop = m_genisoimage.stopsWriter(); !stop.empty()) {
-        std::string at(path == "/" ? std::string_view() : path);
-        at += '/';
-        at += stop;
-        m_tally.addGenisoimageStop(at);
-    }
 }
 
 void ImageGatherer::deliver() {

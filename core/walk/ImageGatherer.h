@@ -1,8 +1,7 @@
 #pragma once
 
 #include "core/image/DiscImageTally.h"
-#include "core/image/GenisoimageFolder.h"
-#include "core/image/ImageFolder.h"
+#include "core/image/FolderLayout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +34,8 @@ public:
     std::span<const image::FolderPlace> finishFolder(image::FolderPlace place);
     // Whether a writer changes names of the folder just laid out, or stops at one; addFindings
     // then takes the folder's path on the disc, which is made only for such a folder.
-    [[nodiscard]] bool hasFindings() const {
-        return m_layout.findings().any() || !m_genisoimage.stopsWriter().empty();
-    }
-    void addFindings(std::string_view path);
+    [[nodiscard]] bool hasFindings() const { return m_layout.hasFindings(); }
+    void addFindings(std::string_view path) { m_tally.addFindings(path, m_layout); }
 
     // Hands what this worker laid out to the estimate.
     void deliver();
@@ -56,8 +53,7 @@ private:
              bool leadsNowhere = false);
 
     DiscImageEstimate& m_estimate;
-    image::ImageFolder m_layout;
-    image::GenisoimageFolder m_genisoimage;
+    image::FolderLayout m_layout;
     image::DiscImageTally m_tally;
     std::string m_text;
     std::vector<Gathered> m_gathered;

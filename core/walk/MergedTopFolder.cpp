@@ -1,6 +1,6 @@
 #include "core/walk/MergedTopFolder.h"
 
-#include "core/image/GenisoimageFolder.h"
+#include "core/image/FolderLayout.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
@@ -143,13 +143,9 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
         }
     }
     std::vector<image::FolderPlace> places;
-    image::ImageFolder layout;
-    image::WriterSectors sectors = layout.layOut(entries, place, false, places);
-    image::GenisoimageFolder genisoimage;
-    sectors[static_cast<std::size_t>(image::Writer::genisoimage)] =
-        genisoimage.layOut(entries, false);
-    tally.addFolder(sectors);
-    tally.addFindings(path, layout.findings());
+    image::FolderLayout layout;
+    tally.addFolder(layout.layOut(entries, place, false, places));
+    tally.addFindings(path, layout);
     std::size_t next = 0;
     for (const Node& child : folder.children) {
         if (child.kind == image::EntryKind::folder) {
