@@ -2,13 +2,16 @@
 // three monitored slots, the cycle of the 200,000-file tree waiting on the calling thread and as
 // the window waits (the walk on a thread of its own, the caller asleep until it ends), the walk of
 // the 200,000-file tree in process by one, two and eight threads, the early stop on the sparse-file
-// tree against its full walk, and the kernel's cost of one stat, the floor under the walker's cost
-// per file. The trees come from bench-trees, in the folder named by BRIMLINE_BENCH_TREES.
+// tree against its full walk, the kernel's cost of one stat, the floor under the walker's cost per
+// file, and laying out the disc image of every folder of the 200,000-file tree for all three
+// writers, apart from the walk. The trees come from bench-trees, in the folder named by
+// BRIMLINE_BENCH_TREES.
 #include "core/BackgroundMeasurement.h"
 #include "core/CapacityTarget.h"
 #include "core/GaugeRenderer.h"
 #include "core/MeasuringCycle.h"
 #include "core/WalkerSizeProvider.h"
+#include "core/image/FolderLayout.h"
 #include "core/walk/FolderWalker.h"
 
 #include <array>
@@ -157,6 +160,46 @@ void statOneFile(benchmark::State& state) {
     ::close(descriptor);
 }
 
+// The listings of every folder of a tree: names and kinds, as a walk hands them to the layout.
+struct Listing {
+    std::vector<std::string> names;
+    std::vector<image::Entry> entries;
+};
+
+std::vector<Listing> listingsOf(const std::string& tree) {
+    std::vector<Listing> listings;
+    std::vector<std::filesystem::path> folders{tree};
+    while (!folders.empty()) {
+        const std::filesystem::path folder = folders.back();
+        folders.pop_back();
+        Listing& listing = listings.emplace_back();
+        std::vector<image::EntryKind> kinds;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            listing.names.push_back(entry.path().filename());
+            kinds.push_back(entry.is_directory() ? image::EntryKind::folder
+                                                 : image::EntryKind::file);
+            if (entry.is_directory()) {
+                folders.push_back(entry.path());
+            }
+        }
+        for (std::size_t k = 0; k < kinds.size(); ++k) {
+            listing.entries.push_back({listing.names[k], kinds[k], {}, false});
+        }
+    }
+    return listings;
+}
+
+void layOut200k(benchmark::State& state) {
+    const std::vector<Listing> listings = listingsOf(treePath("tree200k"));
+    image::FolderLayout layout;
+    std::vector<image::FolderPlace> places;
+    for (auto _ : state) {
+        for (const Listing& listing : listings) {
+            benchmark::DoNotOptimize(layout.layOut(listing.entries, {}, false, places));
+        }
+    }
+}
+
 } // namespace
 
 BENCHMARK(measuringCycle)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -166,5 +209,6 @@ BENCHMARK(walk200k)->Arg(1)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond)->UseR
 BENCHMARK(sparseFullWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(sparseEarlyStop)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(statOneFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK(layOut200k)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

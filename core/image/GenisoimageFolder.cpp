@@ -256,27 +256,37 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isR
         writeGenisoimageIsoName(entries[k].name, isFolder(entries[k]), m_children[k].isoName);
         m_children[k].entry = &entries[k];
     }
-    renameClashes();
+    sortIso();
     FolderSectors sectors;
     sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
-    sectors.directorySectors += layOutJoliet(sectors.jolietPathTableBytes);
-    findStop();
+    const bool byBytes = layOutJoliet(sectors);
+    findStop(byBytes);
     return sectors;
+}
+
+// Sorts the children in the order of the ISO 9660 directory, their names made unique first.
+void GenisoimageFolder::sortIso() {
+    const auto isoOrder = [](const Child& a, const Child& b) {
+        return comesFirstInIsoFolder(a.isoName, b.isoName);
+    };
+    std::sort(m_children.begin(), m_children.end(), isoOrder);
+    const auto sameName = [](const Child& a, const Child& b) {
+        return a.isoName == b.isoName;
+    };
+    // Most folders have no clash.
+    if (std::adjacent_find(m_children.begin(), m_children.end(), sameName) != m_children.end()) {
+        renameClashes();
+        std::sort(m_children.begin(), m_children.end(), isoOrder);
+    }
 }
 
 // genisoimage meets the entries newest first, the reverse of the folder's listing. When a name is
 // taken, the entry that held it gives it up for the first free name with a counter of three
 // letters or digits, and the newcomer takes it.
 void GenisoimageFolder::renameClashes() {
-    // Most folders have no clash: finding that out needs no table of names.
-    m_sortedNames.clear();
-    for (const Child& child : m_children) {
-        m_sortedNames.push_back(child.isoName);
-    }
-    std::sort(m_sortedNames.begin(), m_sortedNames.end());
-    if (std::adjacent_find(m_sortedNames.begin(), m_sortedNames.end()) == m_sortedNames.end()) {
-        return;
-    }
+    // The listing's order is the order of the entries.
+    std::sort(m_children.begin(), m_children.end(),
+              [](const Child& a, const Child& b) { return a.entry < b.entry; });
     std::unordered_map<std::string, std::size_t> holders;
     // Names are only ever taken, never given back, so the counters a name has tried stay taken:
     // the next search for that name starts after the last counter it took. Without this, a
@@ -305,9 +315,6 @@ void GenisoimageFolder::renameClashes() {
 }
 
 std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
-    std::sort(m_children.begin(), m_children.end(), [](const Child& a, const Child& b) {
-        return comesFirstInIsoFolder(a.isoName, b.isoName);
-    });
     std::uint64_t length = dotRecords(isRoot, m_continued);
     std::uint64_t continued = 0;
     for (const Child& child : m_children) {
@@ -325,17 +332,16 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-std::uint64_t GenisoimageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
+bool GenisoimageFolder::layOutJoliet(FolderSectors& sectors) {
     m_joliet.clear();
     m_jolietKeys.clear();
-    const bool plain = std::all_of(m_children.begin(), m_children.end(), [](const Child& child) {
+    const bool byBytes = std::all_of(m_children.begin(), m_children.end(), [](const Child& child) {
         return keyIsItsBytes(child.entry->name);
     });
-    if (plain) {
+    if (byBytes) {
         // Most folders: the names order as their bytes do.
         for (const Child& child : m_children) {
-            m_joliet.push_back(
-                {genisoimageJolietLength(child.entry->name).bytes, child.entry, 0, 0});
+            m_joliet.push_back({genisoimageJolietLength(child.entry->name), child.entry, 0, 0});
         }
         std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
             return a.entry->name < b.entry->name;
@@ -345,7 +351,7 @@ std::uint64_t GenisoimageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
         for (const Child& child : m_children) {
             const std::size_t at = m_jolietKeys.size();
             appendJolietKey(child.entry->name, m_jolietKeys);
-            m_joliet.push_back({genisoimageJolietLength(child.entry->name).bytes, child.entry, at,
+            m_joliet.push_back({genisoimageJolietLength(child.entry->name), child.entry, at,
                                 m_jolietKeys.size() - at});
         }
         const std::u16string_view keys = m_jolietKeys;
@@ -356,23 +362,29 @@ std::uint64_t GenisoimageFolder::layOutJoliet(std::uint64_t& pathTableBytes) {
     }
     std::uint64_t length = 2 * dotRecord;
     for (const JolietChild& child : m_joliet) {
-        addRecord(length, dotRecord + child.bytes);
+        addRecord(length, dotRecord + child.length.bytes);
         if (isFolder(*child.entry)) {
-            pathTableBytes += 8 + child.bytes;
+            sectors.jolietPathTableBytes += 8 + child.length.bytes;
         }
     }
-    return sectorsFor(length);
+    sectors.directorySectors += sectorsFor(length);
+    return byBytes;
 }
 
-void GenisoimageFolder::findStop() {
-    std::sort(m_children.begin(), m_children.end(),
-              [](const Child& a, const Child& b) { return a.entry->name < b.entry->name; });
-    for (std::size_t k = 0; k < m_children.size() && m_stop.empty(); ++k) {
-        const std::string_view name = m_children[k].entry->name;
-        if (!genisoimageJolietLength(name).convertible) {
+// The Joliet children are in the order of their names' bytes already when their keys are those
+// bytes.
+void GenisoimageFolder::findStop(bool inByteOrder) {
+    if (!inByteOrder) {
+        std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
+            return a.entry->name < b.entry->name;
+        });
+    }
+    for (std::size_t k = 0; k < m_joliet.size() && m_stop.empty(); ++k) {
+        const std::string_view name = m_joliet[k].entry->name;
+        if (!m_joliet[k].length.convertible) {
             m_stop = name;
-        } else if (k + 1 < m_children.size()) {
-            const std::string_view next = m_children[k + 1].entry->name;
+        } else if (k + 1 < m_joliet.size()) {
+            const std::string_view next = m_joliet[k + 1].entry->name;
             const bool sameStart =
                 name.size() >= jolietPrefixLimit && next.size() >= jolietPrefixLimit &&
                 name.substr(0, jolietPrefixLimit) == next.substr(0, jolietPrefixLimit);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image/GenisoimageNames.h"
 #include "core/image/ImageFolder.h"
 
 #include <cstdint>
@@ -36,20 +37,22 @@ private:
         const Entry* entry;
     };
     struct JolietChild {
-        std::size_t bytes;
+        JolietLength length;
         const Entry* entry;
         std::size_t keyAt; // its key of the Joliet order in m_jolietKeys
         std::size_t keySize;
     };
 
+    void sortIso();
     void renameClashes();
     std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
-    std::uint64_t layOutJoliet(std::uint64_t& pathTableBytes);
-    void findStop();
+    // Adds the Joliet tree's sectors and path table bytes; returns whether the Joliet order was
+    // the order of the names' bytes.
+    bool layOutJoliet(FolderSectors& sectors);
+    void findStop(bool inByteOrder);
 
     std::vector<Child> m_children;
     std::vector<JolietChild> m_joliet;
-    std::vector<std::string_view> m_sortedNames; // to tell whether any names clash
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
     std::string_view m_stop;

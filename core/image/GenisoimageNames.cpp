@@ -347,8 +347,14 @@ JolietLength genisoimageJolietLength(std::string_view name) {
 }
 
 bool comesFirstInIsoFolder(std::string_view name, std::string_view other) {
-    return std::lexicographical_compare(name.begin(), name.end(), other.begin(), other.end(),
-                                        [](char a, char b) { return isoRank(a) < isoRank(b); });
+    // The ranks order the bytes anew but tell the same bytes apart: the names share what they
+    // share as bytes, and the first byte that differs decides.
+    const std::size_t common = std::min(name.size(), other.size());
+    const auto [at, otherAt] = std::mismatch(name.begin(), name.begin() + common, other.begin());
+    if (at == name.begin() + common) {
+        return name.size() < other.size();
+    }
+    return isoRank(*at) < isoRank(*otherAt);
 }
 
 bool comesFirstInJolietFolder(std::string_view name, std::string_view other) {

@@ -141,11 +141,28 @@ char16_t jolietCharacter(char32_t c) {
     }
 }
 
+// jolietCharacter of every ASCII character.
+const std::array<char16_t, 128> jolietAscii = [] {
+    std::array<char16_t, 128> table{};
+    for (std::size_t c = 0; c < table.size(); ++c) {
+        table[c] = jolietCharacter(static_cast<char32_t>(c));
+    }
+    return table;
+}();
+
+// Names of bytes come here only when every byte is ASCII.
 template <typename Char>
 void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t from,
                          std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i) {
-        out.push_back(jolietCharacter(codeOf(name[i])));
+    const std::size_t at = out.size();
+    out.resize(at + count);
+    char16_t* const to = out.data() + at;
+    for (std::size_t i = 0; i < count; ++i) {
+        if constexpr (std::is_same_v<Char, char>) {
+            to[i] = jolietAscii[static_cast<unsigned char>(name[from + i]) & 0x7FU];
+        } else {
+            to[i] = jolietCharacter(name[from + i]);
+        }
     }
 }
 
