@@ -249,17 +249,25 @@ std::string numberedName(const std::string& name, bool folder, int counter) {
 } // namespace
 
 FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
+    sortByName(entries, m_byName);
+    return layOut(entries, m_byName, isRoot);
+}
+
+// The children are added in the order of their names' bytes, which is mostly the order of the
+// ISO 9660 tree and most often that of the Joliet tree.
+FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries,
+                                        std::span<const Entry* const> byName, bool isRoot) {
     // The children keep their names' storage from folder to folder.
     m_children.resize(entries.size());
     m_stop = {};
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        writeGenisoimageIsoName(entries[k].name, isFolder(entries[k]), m_children[k].isoName);
-        m_children[k].entry = &entries[k];
+    for (std::size_t k = 0; k < byName.size(); ++k) {
+        writeGenisoimageIsoName(byName[k]->name, isFolder(*byName[k]), m_children[k].isoName);
+        m_children[k].entry = byName[k];
     }
     sortIso();
     FolderSectors sectors;
     sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
-    const bool byBytes = layOutJoliet(sectors);
+    const bool byBytes = layOutJoliet(byName, sectors);
     findStop(byBytes);
     return sectors;
 }
@@ -332,27 +340,23 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-bool GenisoimageFolder::layOutJoliet(FolderSectors& sectors) {
+bool GenisoimageFolder::layOutJoliet(std::span<const Entry* const> byName, FolderSectors& sectors) {
     m_joliet.clear();
     m_jolietKeys.clear();
-    const bool byBytes = std::all_of(m_children.begin(), m_children.end(), [](const Child& child) {
-        return keyIsItsBytes(child.entry->name);
-    });
+    const bool byBytes = std::all_of(byName.begin(), byName.end(),
+                                     [](const Entry* entry) { return keyIsItsBytes(entry->name); });
     if (byBytes) {
-        // Most folders: the names order as their bytes do.
-        for (const Child& child : m_children) {
-            m_joliet.push_back({genisoimageJolietLength(child.entry->name), child.entry, 0, 0});
+        // Most folders: the names order as their bytes do, as they come.
+        for (const Entry* const entry : byName) {
+            m_joliet.push_back({genisoimageJolietLength(entry->name), entry, 0, 0});
         }
-        std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
-            return a.entry->name < b.entry->name;
-        });
     } else {
         // The keys of the order are made once for each name, not at every comparison.
-        for (const Child& child : m_children) {
+        for (const Entry* const entry : byName) {
             const std::size_t at = m_jolietKeys.size();
-            appendJolietKey(child.entry->name, m_jolietKeys);
-            m_joliet.push_back({genisoimageJolietLength(child.entry->name), child.entry, at,
-                                m_jolietKeys.size() - at});
+            appendJolietKey(entry->name, m_jolietKeys);
+            m_joliet.push_back(
+                {genisoimageJolietLength(entry->name), entry, at, m_jolietKeys.size() - at});
         }
         const std::u16string_view keys = m_jolietKeys;
         std::sort(m_joliet.begin(), m_joliet.end(),

@@ -24,6 +24,9 @@ public:
     // name that several entries share once it is cut. Folders of one name that watched folders
     // share are given once, their contents merged, as genisoimage merges them.
     FolderSectors layOut(std::span<const Entry> entries, bool isRoot);
+    // The same with the entries in the order of sortByName.
+    FolderSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
+                         bool isRoot);
 
     // An entry of the folder last laid out for which genisoimage writes no image, or an empty
     // view: two entries of one name, two names whose first 103 bytes are the same (the Joliet
@@ -48,13 +51,14 @@ private:
     std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
     // Adds the Joliet tree's sectors and path table bytes; returns whether the Joliet order was
     // the order of the names' bytes.
-    bool layOutJoliet(FolderSectors& sectors);
+    bool layOutJoliet(std::span<const Entry* const> byName, FolderSectors& sectors);
     void findStop(bool inByteOrder);
 
     std::vector<Child> m_children;
     std::vector<JolietChild> m_joliet;
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
+    std::vector<const Entry*> m_byName;
     std::string_view m_stop;
 };
 

@@ -3,6 +3,7 @@
 #include "core/image/ImageNames.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 namespace brimline::image {
@@ -169,6 +170,28 @@ bool isFolder(const Entry& entry) {
     return entry.kind == EntryKind::folder;
 }
 
+// The order of two UCS-2 names, as std::u16string_view::compare gives it: four characters are
+// compared at a time until they differ.
+int compareUcs2(std::u16string_view name, std::u16string_view other) {
+    const std::size_t common = std::min(name.size(), other.size());
+    std::size_t at = 0;
+    for (; at + 4 <= common; at += 4) {
+        std::uint64_t word = 0;
+        std::uint64_t otherWord = 0;
+        std::memcpy(&word, name.data() + at, sizeof word);
+        std::memcpy(&otherWord, other.data() + at, sizeof otherWord);
+        if (word != otherWord) {
+            break;
+        }
+    }
+    for (; at < common; ++at) {
+        if (name[at] != other[at]) {
+            return name[at] < other[at] ? -1 : 1;
+        }
+    }
+    return name.size() == other.size() ? 0 : name.size() < other.size() ? -1 : 1;
+}
+
 // Xfburn adds a folder's entries one by one, each only when it can stat it: a link that leads
 // nowhere stays out, and so do fifos and sockets.
 bool leftOutByXfburn(const Entry& entry) {
@@ -284,8 +307,28 @@ FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLe
     return {path, parent.inJoliet && path <= jolietPathLimit};
 }
 
+void sortByName(std::span<const Entry> entries, std::vector<const Entry*>& byName) {
+    byName.clear();
+    for (const Entry& entry : entries) {
+        byName.push_back(&entry);
+    }
+    std::sort(byName.begin(), byName.end(), [](const Entry* a, const Entry* b) {
+        const int order = a->name.compare(b->name);
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
 WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                                   std::vector<FolderPlace>& subfolders) {
+    sortByName(entries, m_byName);
+    return layOut(entries, m_byName, place, isRoot, subfolders);
+}
+
+// The children are added in the order of their names' bytes, which the sorts of the Joliet tree
+// keep, and those of the ISO 9660 tree mostly.
+WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
+                                  std::span<const Entry* const> byName, FolderPlace place,
+                                  bool isRoot, std::vector<FolderPlace>& subfolders) {
     for (std::vector<IsoChild>& children : m_iso) {
         children.clear();
     }
@@ -294,8 +337,10 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
     }
     m_jolietNames.clear();
     m_findings.clear();
-    subfolders.clear();
-    for (const Entry& entry : entries) {
+    m_places.assign(entries.size(), {0, false});
+    for (const Entry* const listed : byName) {
+        const Entry& entry = *listed;
+        FolderPlace& entryPlace = m_places[static_cast<std::size_t>(listed - entries.data())];
         m_reader.read(entry.name);
         if (!m_reader.validUtf8()) {
             m_findings.note(FindingKind::notUtf8, entry.name);
@@ -312,15 +357,12 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
             continue; // links and special files exist only in the Rock Ridge view
         }
         if (!place.inJoliet) {
-            subfolders.resize(subfolders.size() + (folder ? 1 : 0), {0, false});
             continue;
         }
         const std::size_t at = m_jolietNames.size();
         const std::size_t length = m_reader.appendJolietName(folder, m_jolietNames);
         const FolderPlace child = subfolderPlace(place, length);
-        if (folder) {
-            subfolders.push_back(child);
-        }
+        entryPlace = child;
         if (!child.inJoliet) {
             m_jolietNames.resize(at);
             m_findings.note(FindingKind::jolietLeftOut, entry.name);
@@ -347,6 +389,12 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace pl
                             static_cast<std::uint32_t>(length + 1), &entry});
         }
     }
+    subfolders.clear();
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (isFolder(entries[k])) {
+            subfolders.push_back(m_places[k]);
+        }
+    }
     WriterSectors sectors;
     for (const Writer writer : libisofsWriters) {
         FolderSectors& each = sectors[static_cast<std::size_t>(writer)];
@@ -367,7 +415,7 @@ void ImageFolder::sortIso(std::vector<IsoChild>& children) {
 
 void ImageFolder::sortJoliet(std::vector<JolietChild>& children) {
     std::sort(children.begin(), children.end(), [this](const JolietChild& a, const JolietChild& b) {
-        const int order = jolietName(a).compare(jolietName(b));
+        const int order = compareUcs2(jolietName(a), jolietName(b));
         return order != 0 ? order < 0 : a.entry->name < b.entry->name;
     });
 }

@@ -74,6 +74,10 @@ private:
     bool m_any = false;
 };
 
+// The entries in the order of their names' bytes, entries of one name in the listing's order.
+// Most of the orders a writer sorts a folder in are this order or close to it.
+void sortByName(std::span<const Entry> entries, std::vector<const Entry*>& byName);
+
 // Lays out the directory of one folder as each writer does, with ISO 9660, Rock Ridge and
 // Joliet: names made unique among siblings, records sorted by name, no record crossing a
 // sector. The writers share the Joliet tree and differ in the ISO 9660 tree: the names' level and
@@ -86,6 +90,9 @@ public:
     // entry, in the order of `entries`. The root of the disc is laid out with isRoot set.
     WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
+    // The same with the entries in the order of sortByName.
+    WriterSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
+                         FolderPlace place, bool isRoot, std::vector<FolderPlace>& subfolders);
 
     // The names of the folder last laid out that the writer changes: cut short, renamed or left
     // out in the Joliet tree, or not UTF-8. Views into the entries given to layOut.
@@ -123,6 +130,8 @@ private:
     std::array<std::vector<IsoChild>, libisofsWriters.size()> m_iso; // ISO 9660 names by writer
     std::array<std::vector<JolietChild>, libisofsWriters.size()> m_joliet; // Joliet names
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
+    std::vector<const Entry*> m_byName;
+    std::vector<FolderPlace> m_places; // of each entry, in the order of the entries
 };
 
 } // namespace brimline::image

@@ -104,6 +104,21 @@ public:
             m_characters[m_size++] = character;
         }
     }
+    // The d-characters of name[from, from + count), as many as there is room for.
+    template <typename Char>
+    void addDCharacters(Characters<Char> name, std::size_t from, std::size_t count) {
+        count = std::min(count, m_characters.size() - m_size);
+        char* const to = m_characters.data() + m_size;
+        for (std::size_t i = 0; i < count; ++i) {
+            if constexpr (std::is_same_v<Char, char>) {
+                // Names of bytes come here only when every byte is ASCII.
+                to[i] = dCharacters[static_cast<unsigned char>(name[from + i]) & 0x7FU];
+            } else {
+                to[i] = dCharacter(name[from + i]);
+            }
+        }
+        m_size += count;
+    }
     [[nodiscard]] IsoName name() const { return IsoName({m_characters.data(), m_size}); }
 
 private:
@@ -113,9 +128,7 @@ private:
 
 template <typename Char>
 void addDCharacters(ShortName& out, Characters<Char> name, std::size_t from, std::size_t count) {
-    for (std::size_t i = from; i < from + count; ++i) {
-        out.push_back(dCharacter(codeOf(name[i])));
-    }
+    out.addDCharacters(name, from, count);
 }
 
 // Where the extension's dot is: the last dot, unless it is the first character and more than
