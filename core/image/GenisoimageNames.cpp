@@ -62,6 +62,12 @@ std::size_t extensionDot(std::string_view name) {
     return earlier == std::string_view::npos ? last : earlier;
 }
 
+// Whether the name ends in a tail that genisoimage writes as a short extension.
+bool hasShortenedTail(std::string_view name) {
+    return std::any_of(shortenedTails.begin(), shortenedTails.end(),
+                       [name](std::string_view tail) { return name.ends_with(tail); });
+}
+
 // The name genisoimage's scan makes of `name`, character by character, as name.c does it.
 class IsoNameScan {
 public:
@@ -271,12 +277,17 @@ unsigned isoRank(char c) {
 } // namespace
 
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out) {
-    // Most names need none of the scan's turns: no leading dot, and at most one dot, which is
-    // then the extension's. What the scan keeps of the name and of the extension follows from
-    // its limits alone; each byte kept is then mapped as it stands.
-    const std::size_t dot = name.find('.');
-    if (name.empty() || dot == 0 || (dot != std::string_view::npos && name.rfind('.') != dot)) {
-        IsoNameScan(name, folder, out).run();
+    // Most names need none of the scan's turns: no leading dot, the last dot the extension's, no
+    // tail that is shortened, and no dot where the name is cut before the extension. What the
+    // scan keeps of the name and of the extension then follows from its limits alone, every dot
+    // before the extension's becomes '_' as other characters do, and each byte kept is mapped as
+    // it stands.
+    const std::size_t dot = name.rfind('.');
+    const bool dotStartsExtension =
+        dot == std::string_view::npos || (dot + 1 < name.size() && name[dot + 1] != '~');
+    if (name.empty() || name.front() == '.' || !dotStartsExtension ||
+        (dot != std::string_view::npos && hasShortenedTail(name))) {
+        writeGenisoimageIsoNameByScan(name, folder, out);
         return;
     }
     // Built in place: at most 31 characters, a dot and the version.
@@ -308,6 +319,11 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
                                     : afterDot > isoNameLimit / 2 + 1 ? isoNameLimit / 2
                                                                       : isoNameLimit - afterDot;
     const std::size_t before = std::min(dot, beforeLimit);
+    // A dot the scan meets beyond its limit still counts towards the name's length.
+    if (name.substr(before, dot - before).find('.') != std::string_view::npos) {
+        writeGenisoimageIsoNameByScan(name, folder, out);
+        return;
+    }
     map(name.substr(0, before));
     if (before < isoNameLimit) { // a folder's name of 31 characters leaves no room for the dot
         append(".");
@@ -317,6 +333,10 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
         append(";1");
     }
     out.assign(built.data(), size);
+}
+
+void writeGenisoimageIsoNameByScan(std::string_view name, bool folder, std::string& out) {
+    IsoNameScan(name, folder, out).run();
 }
 
 std::string genisoimageIsoName(std::string_view name, bool folder) {

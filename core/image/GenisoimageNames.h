@@ -14,6 +14,9 @@ namespace brimline::image {
 [[nodiscard]] std::string genisoimageIsoName(std::string_view name, bool folder);
 // The same into `out`, whose storage a caller may keep from name to name.
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out);
+// The same as genisoimage makes it, character by character, without the shortcut most names
+// take.
+void writeGenisoimageIsoNameByScan(std::string_view name, bool folder, std::string& out);
 
 // The length of the Joliet name in bytes: two for each UCS-2 character, at most 103 characters.
 // The count stops at the first byte that is not UTF-8 or at a character beyond UCS-2; such a name

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace brimline {
 namespace {
@@ -52,6 +53,50 @@ TEST_P(GenisoimageNameTest, MatchesTheWrittenDisc) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, GenisoimageNameTest, ::testing::ValuesIn(nameCases), CaseName());
+
+// Most names take a shortcut past the character scan; on every name of a few characters, dots
+// and tildes among them, and on long names with dots about the limits, the two agree.
+TEST(GenisoimageNameTest, TheShortcutAgreesWithTheScan) {
+    std::vector<std::string> names;
+    const std::string alphabet = "a.~B_";
+    for (std::size_t length = 1; length <= 6; ++length) {
+        std::vector<std::size_t> digits(length, 0);
+        for (bool more = true; more;) {
+            std::string name;
+            for (const std::size_t digit : digits) {
+                name += alphabet[digit];
+            }
+            names.push_back(name);
+            more = false;
+            for (std::size_t& digit : digits) {
+                if (++digit < alphabet.size()) {
+                    more = true;
+                    break;
+                }
+                digit = 0;
+            }
+        }
+    }
+    for (std::size_t length = 10; length <= 45; ++length) {
+        for (std::size_t first = 1; first < length; first += 3) {
+            for (std::size_t second = first; second < length; second += 2) {
+                std::string name(length, 'x');
+                name[first] = '.';
+                name[second] = '.';
+                names.push_back(name);
+                names.push_back(name + ".tar.gz");
+            }
+        }
+    }
+    for (const std::string& name : names) {
+        for (const bool folder : {false, true}) {
+            std::string scanned;
+            image::writeGenisoimageIsoNameByScan(name, folder, scanned);
+            EXPECT_EQ(image::genisoimageIsoName(name, folder), scanned)
+                << name << (folder ? " (folder)" : "");
+        }
+    }
+}
 
 TEST(GenisoimageJolietTest, KeepsOneHundredAndThreeCharactersOfUcs2) {
     EXPECT_EQ(image::genisoimageJolietLength(std::string(120, 'a')).bytes, 206U);
