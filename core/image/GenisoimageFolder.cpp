@@ -259,10 +259,12 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries,
                                         std::span<const Entry* const> byName, bool isRoot) {
     // The children keep their names' storage from folder to folder.
     m_children.resize(entries.size());
+    m_sorted.clear();
     m_stop = {};
     for (std::size_t k = 0; k < byName.size(); ++k) {
         writeGenisoimageIsoName(byName[k]->name, isFolder(*byName[k]), m_children[k].isoName);
         m_children[k].entry = byName[k];
+        m_sorted.push_back(&m_children[k]);
     }
     sortIso();
     FolderSectors sectors;
@@ -274,17 +276,17 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries,
 
 // Sorts the children in the order of the ISO 9660 directory, their names made unique first.
 void GenisoimageFolder::sortIso() {
-    const auto isoOrder = [](const Child& a, const Child& b) {
-        return comesFirstInIsoFolder(a.isoName, b.isoName);
+    const auto isoOrder = [](const Child* a, const Child* b) {
+        return comesFirstInIsoFolder(a->isoName, b->isoName);
     };
-    std::sort(m_children.begin(), m_children.end(), isoOrder);
-    const auto sameName = [](const Child& a, const Child& b) {
-        return a.isoName == b.isoName;
+    std::sort(m_sorted.begin(), m_sorted.end(), isoOrder);
+    const auto sameName = [](const Child* a, const Child* b) {
+        return a->isoName == b->isoName;
     };
     // Most folders have no clash.
-    if (std::adjacent_find(m_children.begin(), m_children.end(), sameName) != m_children.end()) {
+    if (std::adjacent_find(m_sorted.begin(), m_sorted.end(), sameName) != m_sorted.end()) {
         renameClashes();
-        std::sort(m_children.begin(), m_children.end(), isoOrder);
+        std::sort(m_sorted.begin(), m_sorted.end(), isoOrder);
     }
 }
 
@@ -293,31 +295,31 @@ void GenisoimageFolder::sortIso() {
 // letters or digits, and the newcomer takes it.
 void GenisoimageFolder::renameClashes() {
     // The listing's order is the order of the entries.
-    std::sort(m_children.begin(), m_children.end(),
-              [](const Child& a, const Child& b) { return a.entry < b.entry; });
+    std::sort(m_sorted.begin(), m_sorted.end(),
+              [](const Child* a, const Child* b) { return a->entry < b->entry; });
     std::unordered_map<std::string, std::size_t> holders;
     // Names are only ever taken, never given back, so the counters a name has tried stay taken:
     // the next search for that name starts after the last counter it took. Without this, a
     // folder of thousands of names that share their first 31 characters costs the square.
     std::unordered_map<std::string, int> nextCounter;
-    for (std::size_t k = m_children.size(); k-- > 0;) {
-        const auto [held, fresh] = holders.try_emplace(m_children[k].isoName, k);
+    for (std::size_t k = m_sorted.size(); k-- > 0;) {
+        const auto [held, fresh] = holders.try_emplace(m_sorted[k]->isoName, k);
         if (fresh) {
             continue;
         }
         const std::size_t earlier = held->second;
-        const bool folder = isFolder(*m_children[k].entry);
-        int& counter = nextCounter[m_children[k].isoName + (folder ? "/" : "")];
+        const bool folder = isFolder(*m_sorted[k]->entry);
+        int& counter = nextCounter[m_sorted[k]->isoName + (folder ? "/" : "")];
         std::string renamed;
         for (; counter < 36 * 36 * 36; ++counter) {
-            renamed = numberedName(m_children[k].isoName, folder, counter);
+            renamed = numberedName(m_sorted[k]->isoName, folder, counter);
             if (!holders.contains(renamed)) {
                 break;
             }
         }
         ++counter;
         held->second = k;
-        m_children[earlier].isoName = renamed;
+        m_sorted[earlier]->isoName = renamed;
         holders.emplace(renamed, earlier);
     }
 }
@@ -325,7 +327,8 @@ void GenisoimageFolder::renameClashes() {
 std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTableBytes) {
     std::uint64_t length = dotRecords(isRoot, m_continued);
     std::uint64_t continued = 0;
-    for (const Child& child : m_children) {
+    for (const Child* const sorted : m_sorted) {
+        const Child& child = *sorted;
         const std::size_t head = even(recordHead + child.isoName.size());
         const std::size_t fields =
             RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
@@ -347,8 +350,11 @@ bool GenisoimageFolder::layOutJoliet(std::span<const Entry* const> byName, Folde
                                      [](const Entry* entry) { return keyIsItsBytes(entry->name); });
     if (byBytes) {
         // Most folders: the names order as their bytes do, as they come.
+        // Names of ASCII: a character for each byte, up to the limit.
         for (const Entry* const entry : byName) {
-            m_joliet.push_back({genisoimageJolietLength(entry->name), entry, 0, 0});
+            const JolietLength length{2 * std::min(entry->name.size(), genisoimageJolietLimit),
+                                      true};
+            m_joliet.push_back({length, entry, 0, 0});
         }
     } else {
         // The keys of the order are made once for each name, not at every comparison.

@@ -54,7 +54,8 @@ private:
     bool layOutJoliet(std::span<const Entry* const> byName, FolderSectors& sectors);
     void findStop(bool inByteOrder);
 
-    std::vector<Child> m_children;
+    std::vector<Child> m_children; // in the order of their names' bytes
+    std::vector<Child*> m_sorted;  // in the order of the ISO 9660 tree
     std::vector<JolietChild> m_joliet;
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;

@@ -8,7 +8,7 @@ namespace brimline::image {
 namespace {
 
 constexpr std::size_t isoNameLimit = 31;
-constexpr std::size_t jolietNameLimit = 103;
+constexpr std::size_t jolietNameLimit = genisoimageJolietLimit;
 constexpr std::array<std::string_view, 2> shortenedTails{".tar.gz", ".ps.gz"};
 constexpr std::array<std::string_view, 2> shortTails{".tgz", ".psz"};
 

@@ -18,6 +18,9 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
 // take.
 void writeGenisoimageIsoNameByScan(std::string_view name, bool folder, std::string& out);
 
+// The most characters a Joliet name keeps with -joliet-long.
+inline constexpr std::size_t genisoimageJolietLimit = 103;
+
 // The length of the Joliet name in bytes: two for each UCS-2 character, at most 103 characters.
 // The count stops at the first byte that is not UTF-8 or at a character beyond UCS-2; such a name
 // lets genisoimage tell the image's size but makes it stop when it writes the image.
