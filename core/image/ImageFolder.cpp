@@ -313,8 +313,11 @@ void sortByName(std::span<const Entry> entries, std::vector<const Entry*>& byNam
         byName.push_back(&entry);
     }
     std::sort(byName.begin(), byName.end(), [](const Entry* a, const Entry* b) {
-        const int order = a->name.compare(b->name);
-        return order != 0 ? order < 0 : a < b;
+        const std::size_t at = firstDifference(a->name, b->name);
+        if (at == a->name.size() || at == b->name.size()) {
+            return a->name.size() != b->name.size() ? a->name.size() < b->name.size() : a < b;
+        }
+        return static_cast<unsigned char>(a->name[at]) < static_cast<unsigned char>(b->name[at]);
     });
 }
 

@@ -100,14 +100,14 @@ char dCharacter(char32_t c) {
 class ShortName {
 public:
     void push_back(char character) {
-        if (m_size < m_characters.size()) {
+        if (m_size < IsoName::capacity) {
             m_characters[m_size++] = character;
         }
     }
     // The d-characters of name[from, from + count), as many as there is room for.
     template <typename Char>
     void addDCharacters(Characters<Char> name, std::size_t from, std::size_t count) {
-        count = std::min(count, m_characters.size() - m_size);
+        count = std::min(count, IsoName::capacity - m_size);
         char* const to = m_characters.data() + m_size;
         for (std::size_t i = 0; i < count; ++i) {
             if constexpr (std::is_same_v<Char, char>) {
@@ -125,10 +125,10 @@ public:
         }
         m_size += count;
     }
-    [[nodiscard]] IsoName name() const { return IsoName({m_characters.data(), m_size}); }
+    [[nodiscard]] IsoName name() const { return {m_characters, m_size}; }
 
 private:
-    std::array<char, IsoName::capacity> m_characters{};
+    std::array<char, IsoName::capacity + 1> m_characters{}; // zeros after the name
     std::size_t m_size = 0;
 };
 
@@ -278,16 +278,42 @@ std::uint64_t zeroBytes(std::uint64_t word) {
 } // namespace
 
 IsoName::IsoName(std::string_view text) {
-    std::array<unsigned char, sizeof m_words> bytes{};
-    m_size = static_cast<std::uint8_t>(std::min(text.size(), capacity));
-    std::memcpy(bytes.data(), text.data(), m_size);
+    std::array<char, sizeof m_words> bytes{};
+    const std::size_t size = std::min(text.size(), capacity);
+    std::memcpy(bytes.data(), text.data(), size);
+    *this = IsoName(bytes, size);
+}
+
+IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size)
+    : m_size(static_cast<std::uint8_t>(std::min(size, capacity))) {
+    static_assert(sizeof m_words == sizeof padded);
     for (std::size_t word = 0; word < m_words.size(); ++word) {
         std::uint64_t value = 0;
-        std::memcpy(&value, bytes.data() + word * sizeof value, sizeof value);
+        std::memcpy(&value, padded.data() + word * sizeof value, sizeof value);
         // The first character highest, whatever the machine's byte order.
         m_words[word] =
             std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
     }
+}
+
+std::size_t firstDifference(std::string_view name, std::string_view other) {
+    const std::size_t common = std::min(name.size(), other.size());
+    std::size_t at = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + sizeof(std::uint64_t) <= common; at += sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::uint64_t otherWord = 0;
+            std::memcpy(&word, name.data() + at, sizeof word);
+            std::memcpy(&otherWord, other.data() + at, sizeof otherWord);
+            if (const std::uint64_t differ = word ^ otherWord; differ != 0) {
+                return at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
+            }
+        }
+    }
+    while (at < common && name[at] == other[at]) {
+        ++at;
+    }
+    return at;
 }
 
 std::string IsoName::text() const {

@@ -33,6 +33,8 @@ public:
     IsoName() = default;
     // The name of those characters; a longer text is cut.
     explicit IsoName(std::string_view text);
+    // The name of the first `size` characters of `padded`, whose bytes after them are zero.
+    IsoName(const std::array<char, 32>& padded, std::size_t size);
 
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::string text() const;
@@ -72,6 +74,10 @@ private:
     std::size_t m_lastDot = std::string_view::npos; // among the characters
     std::u32string m_characters;
 };
+
+// Where two names first differ: the length of the shorter when one begins the other. Reads eight
+// bytes at a time.
+[[nodiscard]] std::size_t firstDifference(std::string_view name, std::string_view other);
 
 // The ISO 9660 level 1 name of a file: up to eight characters, a dot, up to three characters of
 // the extension, all upper case, anything but letters, digits and '_' replaced by '_'.
