@@ -111,14 +111,8 @@ public:
         char* const to = m_characters.data() + m_size;
         for (std::size_t i = 0; i < count; ++i) {
             if constexpr (std::is_same_v<Char, char>) {
-                // Names of bytes come here only when every byte is ASCII. Worked out rather
-                // than looked up, so that the compiler can take many characters at a time.
-                const auto c = static_cast<unsigned char>(name[from + i]);
-                const auto upper = static_cast<unsigned char>(
-                    c - (static_cast<unsigned char>(c - 'a') < 26 ? 32 : 0));
-                const bool kept = static_cast<unsigned char>(upper - 'A') < 26 ||
-                                  static_cast<unsigned char>(upper - '0') < 10 || upper == '_';
-                to[i] = static_cast<char>(kept ? upper : '_');
+                // Names of bytes come here only when every byte is ASCII.
+                to[i] = dCharacters[static_cast<unsigned char>(name[from + i]) & 0x7FU];
             } else {
                 to[i] = dCharacter(name[from + i]);
             }
