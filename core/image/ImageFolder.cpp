@@ -353,8 +353,9 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
             if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
                 continue;
             }
-            m_iso[static_cast<std::size_t>(writer)].push_back(
-                {m_reader.isoName(folder, rulesOf(writer).level), &entry});
+            IsoChild& child = m_iso[static_cast<std::size_t>(writer)].emplace_back();
+            child.entry = &entry;
+            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name);
         }
         if (!folder && entry.kind != EntryKind::file) {
             continue; // links and special files exist only in the Rock Ridge view

@@ -119,7 +119,7 @@ public:
         }
         m_size += count;
     }
-    [[nodiscard]] IsoName name() const { return {m_characters, m_size}; }
+    void writeTo(IsoName& name) const { name.assign(m_characters, m_size); }
 
 private:
     std::array<char, IsoName::capacity + 1> m_characters{}; // zeros after the name
@@ -180,29 +180,27 @@ void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t
 }
 
 // Each name below comes with where its last dot is, found as the name was read.
-template <typename Char> IsoName isoFileNameOf(Characters<Char> chars, std::size_t lastDot) {
+template <typename Char>
+void isoFileNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
     const std::size_t dot = extensionDot(chars, lastDot);
     const std::size_t extension = dot == Characters<Char>::npos ? 0 : chars.size() - dot - 1;
     const std::size_t base = dot == Characters<Char>::npos ? chars.size() : dot;
-    ShortName out;
     addDCharacters(out, chars, 0, std::min<std::size_t>(base, 8));
     out.push_back('.');
     addDCharacters(out, chars, base + 1, std::min<std::size_t>(extension, 3));
-    return out.name();
 }
 
-template <typename Char> IsoName isoFolderNameOf(Characters<Char> chars, std::size_t lastDot) {
+template <typename Char>
+void isoFolderNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
     const std::size_t dot = extensionDot(chars, lastDot);
-    ShortName out;
     if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
         const std::size_t end = dot == Characters<Char>::npos ? chars.size() : dot;
         addDCharacters(out, chars, 0, std::min<std::size_t>(end, 8));
-        return out.name();
+        return;
     }
     addDCharacters(out, chars, 0, std::min<std::size_t>(dot, 8));
     out.push_back('.');
     addDCharacters(out, chars, dot + 1, std::min<std::size_t>(chars.size() - dot - 1, 3));
-    return out.name();
 }
 
 // How many characters of a name and of its extension (after the dot at `dot`) a writer keeps
@@ -224,25 +222,22 @@ Kept keptAround(std::size_t size, std::size_t dot, std::size_t room) {
 
 // Level 2: the name and extension share 30 characters; a name too long gives up what it must,
 // and a long extension is cut to leave the name all the room it needs, but never below three.
-template <typename Char> IsoName isoLevel2FileNameOf(Characters<Char> chars, std::size_t lastDot) {
+template <typename Char>
+void isoLevel2FileNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
     constexpr std::size_t room = 30;
-    ShortName out;
     if (lastDot == Characters<Char>::npos || lastDot + 1 == chars.size()) {
         addDCharacters(out, chars, 0, std::min(chars.size(), room));
         out.push_back('.');
-        return out.name();
+        return;
     }
     const Kept kept = keptAround(chars.size(), lastDot, room);
     addDCharacters(out, chars, 0, kept.base);
     out.push_back('.');
     addDCharacters(out, chars, lastDot + 1, kept.extension);
-    return out.name();
 }
 
-template <typename Char> IsoName isoLevel2FolderNameOf(Characters<Char> chars) {
-    ShortName out;
+template <typename Char> void isoLevel2FolderNameOf(ShortName& out, Characters<Char> chars) {
     addDCharacters(out, chars, 0, std::min(chars.size(), IsoName::capacity));
-    return out.name();
 }
 
 template <typename Char>
@@ -278,9 +273,13 @@ IsoName::IsoName(std::string_view text) {
     *this = IsoName(bytes, size);
 }
 
-IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size)
-    : m_size(static_cast<std::uint8_t>(std::min(size, capacity))) {
+IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size) {
+    assign(padded, size);
+}
+
+void IsoName::assign(const std::array<char, 32>& padded, std::size_t size) {
     static_assert(sizeof m_words == sizeof padded);
+    m_size = static_cast<std::uint8_t>(std::min(size, capacity));
     for (std::size_t word = 0; word < m_words.size(); ++word) {
         std::uint64_t value = 0;
         std::memcpy(&value, padded.data() + word * sizeof value, sizeof value);
@@ -349,13 +348,32 @@ void NameReader::read(std::string_view name) {
 }
 
 IsoName NameReader::isoName(bool folder, IsoLevel level) const {
+    IsoName name;
+    writeIsoName(folder, level, name);
+    return name;
+}
+
+void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name) const {
+    ShortName out;
     const auto make = [&](auto chars) {
         if (level == IsoLevel::two) {
-            return folder ? isoLevel2FolderNameOf(chars) : isoLevel2FileNameOf(chars, m_lastDot);
+            if (folder) {
+                isoLevel2FolderNameOf(out, chars);
+            } else {
+                isoLevel2FileNameOf(out, chars, m_lastDot);
+            }
+        } else if (folder) {
+            isoFolderNameOf(out, chars, m_lastDot);
+        } else {
+            isoFileNameOf(out, chars, m_lastDot);
         }
-        return folder ? isoFolderNameOf(chars, m_lastDot) : isoFileNameOf(chars, m_lastDot);
     };
-    return m_ascii ? make(m_bytes) : make(std::u32string_view(m_characters));
+    if (m_ascii) {
+        make(m_bytes);
+    } else {
+        make(std::u32string_view(m_characters));
+    }
+    out.writeTo(name);
 }
 
 std::size_t NameReader::appendJolietName(bool folder, std::u16string& out) const {

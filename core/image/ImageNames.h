@@ -35,6 +35,7 @@ public:
     explicit IsoName(std::string_view text);
     // The name of the first `size` characters of `padded`, whose bytes after them are zero.
     IsoName(const std::array<char, 32>& padded, std::size_t size);
+    void assign(const std::array<char, 32>& padded, std::size_t size);
 
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::string text() const;
@@ -55,6 +56,8 @@ public:
     void read(std::string_view name);
 
     [[nodiscard]] IsoName isoName(bool folder, IsoLevel level = IsoLevel::one) const;
+    // The same into `name`, such as a name already in its place in a list.
+    void writeIsoName(bool folder, IsoLevel level, IsoName& name) const;
     // How many characters the name has, and whether it is valid UTF-8.
     [[nodiscard]] std::size_t characterCount() const {
         return m_ascii ? m_bytes.size() : m_characters.size();
