@@ -1,5 +1,7 @@
 #include "core/image/GenisoimageNames.h"
 
+#include "core/image/ImageNames.h"
+
 #include <algorithm>
 #include <array>
 
@@ -282,7 +284,7 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     // scan keeps of the name and of the extension then follows from its limits alone, every dot
     // before the extension's becomes '_' as other characters do, and each byte kept is mapped as
     // it stands.
-    const std::size_t dot = name.rfind('.');
+    const std::size_t dot = lastDotOf(name);
     const bool dotStartsExtension =
         dot == std::string_view::npos || (dot + 1 < name.size() && name[dot + 1] != '~');
     if (name.empty() || name.front() == '.' || !dotStartsExtension ||

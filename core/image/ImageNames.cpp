@@ -289,6 +289,21 @@ void IsoName::assign(const std::array<char, 32>& padded, std::size_t size) {
     }
 }
 
+std::size_t lastDotOf(std::string_view name) {
+    std::size_t end = name.size();
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; end >= sizeof(std::uint64_t); end -= sizeof(std::uint64_t)) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, name.data() + end - sizeof word, sizeof word);
+            if (const std::uint64_t dots = zeroBytes(word ^ (everyByte * '.')); dots != 0) {
+                return end - sizeof word +
+                       static_cast<std::size_t>(63 - std::countl_zero(dots)) / 8;
+            }
+        }
+    }
+    return name.substr(0, end).rfind('.');
+}
+
 std::size_t firstDifference(std::string_view name, std::string_view other) {
     const std::size_t common = std::min(name.size(), other.size());
     std::size_t at = 0;

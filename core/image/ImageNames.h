@@ -78,6 +78,9 @@ private:
     std::u32string m_characters;
 };
 
+// Where the last dot of a name is, or npos. Reads eight bytes at a time.
+[[nodiscard]] std::size_t lastDotOf(std::string_view name);
+
 // Where two names first differ: the length of the shorter when one begins the other. Reads eight
 // bytes at a time.
 [[nodiscard]] std::size_t firstDifference(std::string_view name, std::string_view other);

@@ -89,6 +89,28 @@ TEST(IsoNameTest, OrdersAndComparesAsItsTextDoes) {
     }
 }
 
+// The searches that read eight bytes at a time find what a search byte by byte finds, wherever
+// the dots and differences fall among the words.
+TEST(NameSearchTest, ReadsWordsAsBytesWouldBeRead) {
+    for (std::size_t length = 0; length <= 26; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            std::string name(length, 'a');
+            std::string other = name;
+            if (at < length) {
+                name[at] = '.';
+                other[at] = '\xe6';
+            }
+            for (const std::string& text : {name, name + ".x" + name, "." + name}) {
+                EXPECT_EQ(image::lastDotOf(text), std::string_view(text).rfind('.')) << text;
+            }
+            const std::size_t differ = at < length ? at : length;
+            EXPECT_EQ(image::firstDifference(name, other), differ) << name;
+            EXPECT_EQ(image::firstDifference(name, name + "b"), length) << name;
+            EXPECT_EQ(image::firstDifference(name + "b", name), length) << name;
+        }
+    }
+}
+
 TEST(JolietNameTest, KeepsSixtyFourCharactersAndAShortExtension) {
     const std::string base(70, 'n');
     EXPECT_EQ(image::jolietFileName(base + ".txt"), std::u16string(61, u'n') + u".txt");
