@@ -3,6 +3,8 @@
 
 BUILD_PACKAGES=(g++ cmake ninja-build pkgconf qt6-base-dev qt6-qpa-plugins libgl-dev
     fonts-noto-cjk fonts-freefont-ttf qt6-svg-dev)
+# The linker of the dev, asan, tsan and fuzz presets (BRIMLINE_LINKER in CMakePresets.json).
+BUILD_PACKAGES+=(lld)
 TEST_PACKAGES=(libgtest-dev libgmock-dev xvfb xauth x11-utils xdotool xorriso genisoimage libisofs-dev)
 BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso genisoimage)
 # The fuzz targets.
