@@ -32,7 +32,7 @@ public:
 private:
     ImageFolder m_libisofs;
     GenisoimageFolder m_genisoimage;
-    std::vector<const Entry*> m_byName;
+    NameOrder m_byName;
 };
 
 } // namespace brimline::image

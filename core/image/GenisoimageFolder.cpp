@@ -249,8 +249,7 @@ std::string numberedName(const std::string& name, bool folder, int counter) {
 } // namespace
 
 FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
-    sortByName(entries, m_byName);
-    return layOut(entries, m_byName, isRoot);
+    return layOut(entries, m_byName.sort(entries), isRoot);
 }
 
 // The children are added in the order of their names' bytes, which is mostly the order of the

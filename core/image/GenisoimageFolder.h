@@ -24,7 +24,7 @@ public:
     // name that several entries share once it is cut. Folders of one name that watched folders
     // share are given once, their contents merged, as genisoimage merges them.
     FolderSectors layOut(std::span<const Entry> entries, bool isRoot);
-    // The same with the entries in the order of sortByName.
+    // The same with the entries in the order of NameOrder.
     FolderSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
                          bool isRoot);
 
@@ -59,7 +59,7 @@ private:
     std::vector<JolietChild> m_joliet;
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
-    std::vector<const Entry*> m_byName;
+    NameOrder m_byName;
     std::string_view m_stop;
 };
 

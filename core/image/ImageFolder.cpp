@@ -3,6 +3,8 @@
 #include "core/image/ImageNames.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -307,24 +309,50 @@ FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLe
     return {path, parent.inJoliet && path <= jolietPathLimit};
 }
 
-void sortByName(std::span<const Entry> entries, std::vector<const Entry*>& byName) {
-    byName.clear();
-    for (const Entry& entry : entries) {
-        byName.push_back(&entry);
+namespace {
+
+// A name's first eight bytes as one number that orders as they do, zeros after a shorter name.
+std::uint64_t prefixKey(std::string_view name) {
+    std::array<unsigned char, sizeof(std::uint64_t)> bytes{};
+    std::memcpy(bytes.data(), name.data(), std::min(name.size(), bytes.size()));
+    std::uint64_t key = 0;
+    for (const unsigned char byte : bytes) {
+        key = key << 8U | byte;
     }
-    std::sort(byName.begin(), byName.end(), [](const Entry* a, const Entry* b) {
-        const std::size_t at = firstDifference(a->name, b->name);
-        if (at == a->name.size() || at == b->name.size()) {
-            return a->name.size() != b->name.size() ? a->name.size() < b->name.size() : a < b;
+    return key;
+}
+
+} // namespace
+
+std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
+    // Most names differ in their first eight bytes: those are compared as one number, kept
+    // beside each entry, and only names that share them are read further.
+    m_keyed.clear();
+    for (const Entry& entry : entries) {
+        m_keyed.emplace_back(prefixKey(entry.name), &entry);
+    }
+    std::sort(m_keyed.begin(), m_keyed.end(), [](const auto& a, const auto& b) {
+        if (a.first != b.first) {
+            return a.first < b.first;
         }
-        return static_cast<unsigned char>(a->name[at]) < static_cast<unsigned char>(b->name[at]);
+        const std::string_view name = a.second->name;
+        const std::string_view other = b.second->name;
+        const std::size_t at = firstDifference(name, other);
+        if (at == name.size() || at == other.size()) {
+            return name.size() != other.size() ? name.size() < other.size() : a.second < b.second;
+        }
+        return static_cast<unsigned char>(name[at]) < static_cast<unsigned char>(other[at]);
     });
+    m_sorted.clear();
+    for (const auto& [key, entry] : m_keyed) {
+        m_sorted.push_back(entry);
+    }
+    return m_sorted;
 }
 
 WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                                   std::vector<FolderPlace>& subfolders) {
-    sortByName(entries, m_byName);
-    return layOut(entries, m_byName, place, isRoot, subfolders);
+    return layOut(entries, m_byName.sort(entries), place, isRoot, subfolders);
 }
 
 // The children are added in the order of their names' bytes, which the sorts of the Joliet tree

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brimline::image {
@@ -74,9 +75,17 @@ private:
     bool m_any = false;
 };
 
-// The entries in the order of their names' bytes, entries of one name in the listing's order.
-// Most of the orders a writer sorts a folder in are this order or close to it.
-void sortByName(std::span<const Entry> entries, std::vector<const Entry*>& byName);
+// The entries of a folder in the order of their names' bytes, entries of one name in the
+// listing's order. Most of the orders a writer sorts a folder in are this order or close to it.
+// Keeps its storage from folder to folder.
+class NameOrder {
+public:
+    std::span<const Entry* const> sort(std::span<const Entry> entries);
+
+private:
+    std::vector<std::pair<std::uint64_t, const Entry*>> m_keyed; // with their first bytes
+    std::vector<const Entry*> m_sorted;
+};
 
 // Lays out the directory of one folder as each writer does, with ISO 9660, Rock Ridge and
 // Joliet: names made unique among siblings, records sorted by name, no record crossing a
@@ -90,7 +99,7 @@ public:
     // entry, in the order of `entries`. The root of the disc is laid out with isRoot set.
     WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
-    // The same with the entries in the order of sortByName.
+    // The same with the entries in the order of NameOrder.
     WriterSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
                          FolderPlace place, bool isRoot, std::vector<FolderPlace>& subfolders);
 
@@ -130,7 +139,7 @@ private:
     std::array<std::vector<IsoChild>, libisofsWriters.size()> m_iso; // ISO 9660 names by writer
     std::array<std::vector<JolietChild>, libisofsWriters.size()> m_joliet; // Joliet names
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
-    std::vector<const Entry*> m_byName;
+    NameOrder m_byName;
     std::vector<FolderPlace> m_places; // of each entry, in the order of the entries
 };
 
