@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <dirent.h>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <vector>
@@ -52,6 +53,19 @@ private:
     const char* m_begin;
     const char* m_end;
 };
+
+// An entry's name, which ends in a zero byte after the view. The record's length bounds it:
+// the kernel rounds a record up to eight bytes after the name and its zero, so all but the last
+// eight bytes of the record's room are the name's, and only those are searched for its end.
+[[nodiscard]] inline std::string_view nameOf(const dirent64& entry) {
+    constexpr std::size_t nameAt = offsetof(dirent64, d_name);
+    const std::size_t room = entry.d_reclen > nameAt ? entry.d_reclen - nameAt : 0;
+    std::size_t length = room > 8 ? room - 8 : 0;
+    while (length < room && entry.d_name[length] != '\0') {
+        ++length;
+    }
+    return {entry.d_name, length};
+}
 
 // The next run of raw directory entries, read into the buffer; empty at the end or when the
 // folder has been removed while it was listed.

@@ -154,8 +154,8 @@ void WalkWorker::list(int folder) {
 }
 
 std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
-    const char* name = entry.d_name;
-    if (isDotOrDotDot(name)) {
+    const std::string_view name = walk::nameOf(entry);
+    if (isDotOrDotDot(name.data())) {
         return 0;
     }
     switch (entry.d_type) {
@@ -167,7 +167,8 @@ std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
         return examine(folder, name);
     case DT_LNK: // symbolic links, devices, fifos and sockets add nothing to the total
         if (m_image) {
-            m_image->addLink(name, walk::readLink(folder, name), walk::leadsNowhere(folder, name));
+            m_image->addLink(name, walk::readLink(folder, name.data()),
+                             walk::leadsNowhere(folder, name.data()));
         }
         return 0;
     default:
@@ -178,9 +179,9 @@ std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
     }
 }
 
-std::uint64_t WalkWorker::examine(int folder, const char* name) {
+std::uint64_t WalkWorker::examine(int folder, std::string_view name) {
     struct stat status {};
-    if (!walk::examineEntry(folder, name, status)) {
+    if (!walk::examineEntry(folder, name.data(), status)) {
         return 0;
     }
     if (S_ISREG(status.st_mode)) {
@@ -192,21 +193,22 @@ std::uint64_t WalkWorker::examine(int folder, const char* name) {
     if (S_ISDIR(status.st_mode)) {
         remember(name);
     } else if (m_image && S_ISLNK(status.st_mode)) {
-        m_image->addLink(name, walk::readLink(folder, name), walk::leadsNowhere(folder, name));
+        m_image->addLink(name, walk::readLink(folder, name.data()),
+                         walk::leadsNowhere(folder, name.data()));
     } else if (m_image) {
         m_image->addOther(name, S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode));
     }
     return 0;
 }
 
-void WalkWorker::remember(const char* name) {
+void WalkWorker::remember(std::string_view name) {
     if (m_image) {
         m_image->addFolder(name);
     }
     const std::lock_guard lock(m_mutex);
     m_pending.push_back(m_names.size());
     m_pendingPlaces.emplace_back();
-    m_names.append(name, std::strlen(name) + 1);
+    m_names.append(name.data(), name.size() + 1); // with its ending zero
     m_frames.back().endPending = m_pending.size();
 }
 

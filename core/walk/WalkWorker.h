@@ -83,8 +83,9 @@ private:
     void callForHelp();
     void list(int folder);
     [[nodiscard]] std::uint64_t sizeOf(int folder, const dirent64& entry);
-    [[nodiscard]] std::uint64_t examine(int folder, const char* name);
-    void remember(const char* name);
+    // `name` ends in a zero byte after the view, as a listed name does.
+    [[nodiscard]] std::uint64_t examine(int folder, std::string_view name);
+    void remember(std::string_view name);
     void placeSubfolders(std::span<const image::FolderPlace> places);
     void step();
     void leave();
