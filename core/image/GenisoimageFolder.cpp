@@ -249,26 +249,27 @@ std::string numberedName(const std::string& name, bool folder, int counter) {
 } // namespace
 
 FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
-    return layOut(entries, m_byName.sort(entries), isRoot);
+    const std::span<const Entry* const> sorted = m_byName.sort(entries);
+    return layOut(entries, m_byName, sorted, isRoot);
 }
 
 // The children are added in the order of their names' bytes, which is mostly the order of the
 // ISO 9660 tree and most often that of the Joliet tree.
-FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries,
-                                        std::span<const Entry* const> byName, bool isRoot) {
+FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, const NameOrder& byName,
+                                        std::span<const Entry* const> sorted, bool isRoot) {
     // The children keep their names' storage from folder to folder.
     m_children.resize(entries.size());
     m_sorted.clear();
     m_stop = {};
-    for (std::size_t k = 0; k < byName.size(); ++k) {
-        writeGenisoimageIsoName(byName[k]->name, isFolder(*byName[k]), m_children[k].isoName);
-        m_children[k].entry = byName[k];
+    for (std::size_t k = 0; k < sorted.size(); ++k) {
+        writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName);
+        m_children[k].entry = sorted[k];
         m_sorted.push_back(&m_children[k]);
     }
     sortIso();
     FolderSectors sectors;
     sectors.directorySectors = layOutIso(isRoot, sectors.isoPathTableBytes);
-    const bool byBytes = layOutJoliet(byName, sectors);
+    const bool byBytes = layOutJoliet(byName, sorted, sectors);
     findStop(byBytes);
     return sectors;
 }
@@ -342,22 +343,22 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-bool GenisoimageFolder::layOutJoliet(std::span<const Entry* const> byName, FolderSectors& sectors) {
+bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const Entry* const> sorted,
+                                     FolderSectors& sectors) {
     m_joliet.clear();
     m_jolietKeys.clear();
-    const bool byBytes = std::all_of(byName.begin(), byName.end(),
-                                     [](const Entry* entry) { return keyIsItsBytes(entry->name); });
+    const bool byBytes = byName.plain();
     if (byBytes) {
         // Most folders: the names order as their bytes do, as they come.
         // Names of ASCII: a character for each byte, up to the limit.
-        for (const Entry* const entry : byName) {
+        for (const Entry* const entry : sorted) {
             const JolietLength length{2 * std::min(entry->name.size(), genisoimageJolietLimit),
                                       true};
             m_joliet.push_back({length, entry, 0, 0});
         }
     } else {
         // The keys of the order are made once for each name, not at every comparison.
-        for (const Entry* const entry : byName) {
+        for (const Entry* const entry : sorted) {
             const std::size_t at = m_jolietKeys.size();
             appendJolietKey(entry->name, m_jolietKeys);
             m_joliet.push_back(

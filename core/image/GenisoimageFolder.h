@@ -24,9 +24,9 @@ public:
     // name that several entries share once it is cut. Folders of one name that watched folders
     // share are given once, their contents merged, as genisoimage merges them.
     FolderSectors layOut(std::span<const Entry> entries, bool isRoot);
-    // The same with the entries in the order of NameOrder.
-    FolderSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
-                         bool isRoot);
+    // The same with the entries in the order of `byName`, which sorted them last.
+    FolderSectors layOut(std::span<const Entry> entries, const NameOrder& byName,
+                         std::span<const Entry* const> sorted, bool isRoot);
 
     // An entry of the folder last laid out for which genisoimage writes no image, or an empty
     // view: two entries of one name, two names whose first 103 bytes are the same (the Joliet
@@ -51,7 +51,8 @@ private:
     std::uint64_t layOutIso(bool isRoot, std::uint64_t& pathTableBytes);
     // Adds the Joliet tree's sectors and path table bytes; returns whether the Joliet order was
     // the order of the names' bytes.
-    bool layOutJoliet(std::span<const Entry* const> byName, FolderSectors& sectors);
+    bool layOutJoliet(const NameOrder& byName, std::span<const Entry* const> sorted,
+                      FolderSectors& sectors);
     void findStop(bool inByteOrder);
 
     std::vector<Child> m_children; // in the order of their names' bytes

@@ -1,5 +1,6 @@
 #include "core/image/ImageFolder.h"
 
+#include "core/image/GenisoimageNames.h"
 #include "core/image/ImageNames.h"
 
 #include <algorithm>
@@ -294,6 +295,27 @@ bool makeUnique(std::vector<Child>& children, Split split) {
     return changed;
 }
 
+// Whether children in the order of their names' bytes stay in order, their names unique, when
+// each name is its bytes and a child one longer than its bytes has a dot after them. A dot after
+// a name keeps it before the names it begins unless the next byte of one of them is lower than
+// the dot, or is the dot and ends the name.
+template <typename Child> bool dotsKeepOrder(const std::vector<Child>& children) {
+    for (std::size_t k = 1; k < children.size(); ++k) {
+        const std::string_view name = children[k - 1].entry->name;
+        const std::string_view next = children[k].entry->name;
+        if (children[k - 1].size == name.size() || !next.starts_with(name) ||
+            next.size() == name.size()) {
+            continue;
+        }
+        const char after = next[name.size()];
+        const bool nextDotted = children[k].size > next.size();
+        if (after < '.' || (after == '.' && next.size() == name.size() + 1 && !nextDotted)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void NameFindings::note(FindingKind kind, std::string_view name) {
@@ -328,10 +350,15 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
     // Most names differ in their first eight bytes: those are compared as one number, kept
     // beside each entry, and only names that share them are read further.
     m_keyed.clear();
+    m_plain = true;
+    m_repeats = false;
     for (const Entry& entry : entries) {
         m_keyed.emplace_back(prefixKey(entry.name), &entry);
+        m_plain = m_plain && keyIsItsBytes(entry.name);
     }
-    std::sort(m_keyed.begin(), m_keyed.end(), [](const auto& a, const auto& b) {
+    // Two names that are the same are compared with each other at least once: a sort must tell
+    // the order of every two neighbours it leaves.
+    std::sort(m_keyed.begin(), m_keyed.end(), [this](const auto& a, const auto& b) {
         if (a.first != b.first) {
             return a.first < b.first;
         }
@@ -339,7 +366,11 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
         const std::string_view other = b.second->name;
         const std::size_t at = firstDifference(name, other);
         if (at == name.size() || at == other.size()) {
-            return name.size() != other.size() ? name.size() < other.size() : a.second < b.second;
+            if (name.size() != other.size()) {
+                return name.size() < other.size();
+            }
+            m_repeats = m_repeats || a.second != b.second;
+            return a.second < b.second;
         }
         return static_cast<unsigned char>(name[at]) < static_cast<unsigned char>(other[at]);
     });
@@ -352,13 +383,16 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
 
 WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                                   std::vector<FolderPlace>& subfolders) {
-    return layOut(entries, m_byName.sort(entries), place, isRoot, subfolders);
+    const std::span<const Entry* const> sorted = m_byName.sort(entries);
+    return layOut(entries, m_byName, sorted, place, isRoot, subfolders);
 }
 
 // The children are added in the order of their names' bytes, which the sorts of the Joliet tree
-// keep, and those of the ISO 9660 tree mostly.
-WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
-                                  std::span<const Entry* const> byName, FolderPlace place,
+// keep, and those of the ISO 9660 tree mostly. When every name is plain ASCII short enough for
+// the Joliet tree, the Joliet names are the names' bytes, already in order: they are written out
+// only if the dot libisofs by itself adds changes that order.
+WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrder& byName,
+                                  std::span<const Entry* const> sorted, FolderPlace place,
                                   bool isRoot, std::vector<FolderPlace>& subfolders) {
     for (std::vector<IsoChild>& children : m_iso) {
         children.clear();
@@ -369,7 +403,11 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
     m_jolietNames.clear();
     m_findings.clear();
     m_places.assign(entries.size(), {0, false});
-    for (const Entry* const listed : byName) {
+    const bool plain = place.inJoliet && byName.plain() &&
+                       std::all_of(sorted.begin(), sorted.end(), [](const Entry* entry) {
+                           return entry->name.size() <= libisofsJolietLimit;
+                       });
+    for (const Entry* const listed : sorted) {
         const Entry& entry = *listed;
         FolderPlace& entryPlace = m_places[static_cast<std::size_t>(listed - entries.data())];
         m_reader.read(entry.name);
@@ -392,7 +430,8 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
             continue;
         }
         const std::size_t at = m_jolietNames.size();
-        const std::size_t length = m_reader.appendJolietName(folder, m_jolietNames);
+        const std::size_t length =
+            plain ? entry.name.size() : m_reader.appendJolietName(folder, m_jolietNames);
         const FolderPlace child = subfolderPlace(place, length);
         entryPlace = child;
         if (!child.inJoliet) {
@@ -411,14 +450,23 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries,
         if (folder || m_reader.hasExtension()) {
             jolietChildren(Writer::libisofs).push_back(named);
         } else if (subfolderPlace(place, length + 1).inJoliet) {
-            const std::size_t dotted = m_jolietNames.size();
-            m_jolietNames.resize(dotted + length);
-            std::copy_n(m_jolietNames.begin() + static_cast<std::ptrdiff_t>(at), length,
-                        m_jolietNames.begin() + static_cast<std::ptrdiff_t>(dotted));
-            m_jolietNames.push_back(u'.');
+            const std::size_t dotted = plain ? 0 : m_jolietNames.size();
+            if (!plain) {
+                m_jolietNames.resize(dotted + length);
+                std::copy_n(m_jolietNames.begin() + static_cast<std::ptrdiff_t>(at), length,
+                            m_jolietNames.begin() + static_cast<std::ptrdiff_t>(dotted));
+                m_jolietNames.push_back(u'.');
+            }
             jolietChildren(Writer::libisofs)
                 .push_back({static_cast<std::uint32_t>(dotted),
                             static_cast<std::uint32_t>(length + 1), &entry});
+        }
+    }
+    m_jolietNamesOf.fill(plain ? JolietNames::unwritten : JolietNames::written);
+    if (plain && !byName.repeats()) {
+        m_jolietNamesOf[static_cast<std::size_t>(Writer::xorriso)] = JolietNames::inOrder;
+        if (dotsKeepOrder(jolietChildren(Writer::libisofs))) {
+            m_jolietNamesOf[static_cast<std::size_t>(Writer::libisofs)] = JolietNames::inOrder;
         }
     }
     subfolders.clear();
@@ -450,6 +498,18 @@ void ImageFolder::sortJoliet(std::vector<JolietChild>& children) {
         const int order = compareUcs2(jolietName(a), jolietName(b));
         return order != 0 ? order < 0 : a.entry->name < b.entry->name;
     });
+}
+
+// Writes out Joliet names that are their entries' bytes, with a dot after a name longer by one.
+void ImageFolder::writeJolietNames(Writer writer) {
+    for (JolietChild& child : jolietChildren(writer)) {
+        const std::string_view name = child.entry->name;
+        child.at = static_cast<std::uint32_t>(m_jolietNames.size());
+        m_jolietNames.append(name.begin(), name.end());
+        if (child.size > name.size()) {
+            m_jolietNames.push_back(u'.');
+        }
+    }
 }
 
 // Clashing names are rare: they are made unique on names of their own, then put back.
@@ -571,12 +631,18 @@ std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& 
 
 std::uint64_t ImageFolder::layOutJoliet(Writer writer, std::uint64_t& pathTableBytes) {
     std::vector<JolietChild>& children = jolietChildren(writer);
-    sortJoliet(children);
-    const auto equalNames = [this](const JolietChild& a, const JolietChild& b) {
-        return jolietName(a) == jolietName(b);
-    };
-    if (std::adjacent_find(children.begin(), children.end(), equalNames) != children.end()) {
-        renameJoliet(writer);
+    const JolietNames names = m_jolietNamesOf[static_cast<std::size_t>(writer)];
+    if (names != JolietNames::inOrder) {
+        if (names == JolietNames::unwritten) {
+            writeJolietNames(writer);
+        }
+        sortJoliet(children);
+        const auto equalNames = [this](const JolietChild& a, const JolietChild& b) {
+            return jolietName(a) == jolietName(b);
+        };
+        if (std::adjacent_find(children.begin(), children.end(), equalNames) != children.end()) {
+            renameJoliet(writer);
+        }
     }
     // libisofs by itself gives files the version ";1" in the Joliet tree as well.
     const std::size_t version = writer == Writer::libisofs ? 4 : 0;

@@ -82,9 +82,17 @@ class NameOrder {
 public:
     std::span<const Entry* const> sort(std::span<const Entry> entries);
 
+    // Of the entries last sorted: whether every name is ASCII that every writer's Joliet tree
+    // keeps and orders as its bytes (keyIsItsBytes), as most folders' names are.
+    [[nodiscard]] bool plain() const { return m_plain; }
+    // Whether two of them have one name.
+    [[nodiscard]] bool repeats() const { return m_repeats; }
+
 private:
     std::vector<std::pair<std::uint64_t, const Entry*>> m_keyed; // with their first bytes
     std::vector<const Entry*> m_sorted;
+    bool m_plain = true;
+    bool m_repeats = false;
 };
 
 // Lays out the directory of one folder as each writer does, with ISO 9660, Rock Ridge and
@@ -99,9 +107,10 @@ public:
     // entry, in the order of `entries`. The root of the disc is laid out with isRoot set.
     WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
-    // The same with the entries in the order of NameOrder.
-    WriterSectors layOut(std::span<const Entry> entries, std::span<const Entry* const> byName,
-                         FolderPlace place, bool isRoot, std::vector<FolderPlace>& subfolders);
+    // The same with the entries in the order of `byName`, which sorted them last.
+    WriterSectors layOut(std::span<const Entry> entries, const NameOrder& byName,
+                         std::span<const Entry* const> sorted, FolderPlace place, bool isRoot,
+                         std::vector<FolderPlace>& subfolders);
 
     // The names of the folder last laid out that the writer changes: cut short, renamed or left
     // out in the Joliet tree, or not UTF-8. Views into the entries given to layOut.
@@ -120,6 +129,13 @@ private:
         std::uint32_t size;
         const Entry* entry;
     };
+    // How the Joliet names of a writer's children stand.
+    enum class JolietNames : std::uint8_t {
+        written,   // in m_jolietNames, still to be sorted
+        unwritten, // the entries' own bytes (with the dot libisofs by itself adds), not written
+                   // out yet, still to be sorted
+        inOrder    // the same, and already sorted and unique: they need not be written out
+    };
 
     std::uint64_t layOutIso(Writer writer, bool isRoot, std::uint64_t& pathTableBytes);
     std::uint64_t layOutJoliet(Writer writer, std::uint64_t& pathTableBytes);
@@ -127,6 +143,7 @@ private:
     void sortJoliet(std::vector<JolietChild>& children);
     void renameIso(Writer writer);
     void renameJoliet(Writer writer);
+    void writeJolietNames(Writer writer);
     [[nodiscard]] std::vector<JolietChild>& jolietChildren(Writer writer) {
         return m_joliet[static_cast<std::size_t>(writer)];
     }
@@ -138,6 +155,7 @@ private:
     NameFindings m_findings;
     std::array<std::vector<IsoChild>, libisofsWriters.size()> m_iso; // ISO 9660 names by writer
     std::array<std::vector<JolietChild>, libisofsWriters.size()> m_joliet; // Joliet names
+    std::array<JolietNames, libisofsWriters.size()> m_jolietNamesOf{};
     std::u16string m_jolietNames; // the Joliet names of the folder, one after the other
     NameOrder m_byName;
     std::vector<FolderPlace> m_places; // of each entry, in the order of the entries

@@ -13,7 +13,6 @@ namespace brimline::image {
 namespace {
 
 constexpr char32_t unknown = U'_';
-constexpr std::size_t jolietLength = 64;
 
 } // namespace
 
@@ -243,17 +242,17 @@ template <typename Char> void isoLevel2FolderNameOf(ShortName& out, Characters<C
 template <typename Char>
 void addJolietFileName(std::u16string& out, Characters<Char> chars, std::size_t dot) {
     if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
-        addJolietCharacters(out, chars, 0, std::min(chars.size(), jolietLength));
+        addJolietCharacters(out, chars, 0, std::min(chars.size(), libisofsJolietLimit));
         return;
     }
-    const Kept kept = keptAround(chars.size(), dot, jolietLength);
+    const Kept kept = keptAround(chars.size(), dot, libisofsJolietLimit);
     addJolietCharacters(out, chars, 0, kept.base);
     out.push_back(u'.');
     addJolietCharacters(out, chars, dot + 1, kept.extension);
 }
 
 template <typename Char> void addJolietFolderName(std::u16string& out, Characters<Char> chars) {
-    addJolietCharacters(out, chars, 0, std::min(chars.size(), jolietLength));
+    addJolietCharacters(out, chars, 0, std::min(chars.size(), libisofsJolietLimit));
 }
 
 constexpr std::uint64_t everyByte = 0x0101010101010101U;

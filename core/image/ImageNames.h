@@ -78,6 +78,9 @@ private:
     std::u32string m_characters;
 };
 
+// The most UCS-2 characters a Joliet name keeps when libisofs writes it.
+inline constexpr std::size_t libisofsJolietLimit = 64;
+
 // Where the last dot of a name is, or npos. Reads eight bytes at a time.
 [[nodiscard]] std::size_t lastDotOf(std::string_view name);
 

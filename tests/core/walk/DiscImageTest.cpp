@@ -273,6 +273,25 @@ const ImageCase imageCases[] = {
              }
          }
      }},
+    // Names of plain ASCII, whose Joliet names are their bytes, filling libisofs' Joliet
+    // directory so that the order of three records decides whether it takes a third sector. The
+    // dot libisofs by itself puts after "ab", a file's name without an extension, moves it after
+    // "ab b.x" and "ab-b.x".
+    {"PlainNamesThatADotReorders",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 4; ++i) {
+             tree.file("aa00" + std::to_string(i) + ".x", 1);
+         }
+         for (int i = 1000; i < 1032; ++i) {
+             tree.file("aa" + std::to_string(i) + ".x", 1);
+         }
+         for (const char* name : {"ab", "ab b.x", "ab-b.x"}) {
+             tree.file(name, 1);
+         }
+         for (int i = 1000; i < 1036; ++i) {
+             tree.file("zz" + std::to_string(i) + ".x", 1);
+         }
+     }},
 };
 
 class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
