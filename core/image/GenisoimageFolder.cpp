@@ -262,7 +262,11 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, const Na
     m_sorted.clear();
     m_stop = {};
     for (std::size_t k = 0; k < sorted.size(); ++k) {
-        writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName);
+        const char* const mapped =
+            byName.plain() ? byName.mapped(static_cast<std::size_t>(sorted[k] - entries.data()))
+                           : nullptr;
+        writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName,
+                                mapped);
         m_children[k].entry = sorted[k];
         m_sorted.push_back(&m_children[k]);
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace brimline::image {
 
@@ -278,7 +279,8 @@ unsigned isoRank(char c) {
 
 } // namespace
 
-void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out) {
+void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out,
+                             const char* mapped) {
     // Most names need none of the scan's turns: no leading dot, the last dot the extension's, no
     // tail that is shortened, and no dot where the name is cut before the extension. What the
     // scan keeps of the name and of the extension then follows from its limits alone, every dot
@@ -292,12 +294,18 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
         writeGenisoimageIsoNameByScan(name, folder, out);
         return;
     }
-    // Built in place: at most 31 characters, a dot and the version.
-    std::array<char, isoNameLimit + 4> built{};
+    // Built in place: at most 31 characters, a dot and the version, with room after them for a
+    // whole copy of mapped characters.
+    std::array<char, isoNameLimit + 4 + mappedNameRoom> built{};
     std::size_t size = 0;
-    const auto map = [&](std::string_view part) {
-        for (const char c : part) {
-            built[size++] = isoCharacters[static_cast<unsigned char>(c)];
+    const auto map = [&](std::size_t from, std::size_t count) {
+        if (mapped != nullptr) {
+            std::memcpy(built.data() + size, mapped + from, mappedNameRoom);
+            size += count;
+            return;
+        }
+        for (std::size_t at = from; at < from + count; ++at) {
+            built[size++] = isoCharacters[static_cast<unsigned char>(name[at])];
         }
     };
     const auto append = [&](std::string_view text) {
@@ -309,7 +317,7 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
         // A file's name of 30 characters or more gives up its last to the dot it gets.
         std::size_t kept = std::min(name.size(), isoNameLimit);
         kept -= !folder && kept >= isoNameLimit - 1 ? 1 : 0;
-        map(name.substr(0, kept));
+        map(0, kept);
         if (!folder) {
             append(".;1");
         }
@@ -326,10 +334,10 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
         writeGenisoimageIsoNameByScan(name, folder, out);
         return;
     }
-    map(name.substr(0, before));
+    map(0, before);
     if (before < isoNameLimit) { // a folder's name of 31 characters leaves no room for the dot
         append(".");
-        map(name.substr(dot + 1, std::min(afterDot - 1, isoNameLimit - 1 - before)));
+        map(dot + 1, std::min(afterDot - 1, isoNameLimit - 1 - before));
     }
     if (!folder) {
         append(";1");

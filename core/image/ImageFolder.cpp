@@ -350,11 +350,22 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
     // Most names differ in their first eight bytes: those are compared as one number, kept
     // beside each entry, and only names that share them are read further.
     m_keyed.clear();
+    m_mappedAt.clear();
     m_plain = true;
     m_repeats = false;
+    std::size_t used = 0;
     for (const Entry& entry : entries) {
         m_keyed.emplace_back(prefixKey(entry.name), &entry);
-        m_plain = m_plain && keyIsItsBytes(entry.name);
+        if (!m_plain) {
+            continue;
+        }
+        const std::size_t room = entry.name.size() + mappedNameRoom;
+        if (used + room > m_mapped.size()) {
+            m_mapped.resize(std::max(2 * m_mapped.size(), used + room));
+        }
+        m_mappedAt.push_back(used);
+        m_plain = mapPlainName(entry.name, m_mapped.data() + used);
+        used += room;
     }
     // Two names that are the same are compared with each other at least once: a sort must tell
     // the order of every two neighbours it leaves.
@@ -409,11 +420,13 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
                        });
     for (const Entry* const listed : sorted) {
         const Entry& entry = *listed;
-        FolderPlace& entryPlace = m_places[static_cast<std::size_t>(listed - entries.data())];
+        const auto index = static_cast<std::size_t>(listed - entries.data());
+        FolderPlace& entryPlace = m_places[index];
         m_reader.read(entry.name);
         if (!m_reader.validUtf8()) {
             m_findings.note(FindingKind::notUtf8, entry.name);
         }
+        const char* const mapped = byName.plain() ? byName.mapped(index) : nullptr;
         const bool folder = isFolder(entry);
         for (const Writer writer : libisofsWriters) {
             if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
@@ -421,7 +434,7 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
             }
             IsoChild& child = m_iso[static_cast<std::size_t>(writer)].emplace_back();
             child.entry = &entry;
-            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name);
+            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name, mapped);
         }
         if (!folder && entry.kind != EntryKind::file) {
             continue; // links and special files exist only in the Rock Ridge view

@@ -118,11 +118,30 @@ public:
         }
         m_size += count;
     }
-    void writeTo(IsoName& name) const { name.assign(m_characters, m_size); }
+    // Characters already mapped: `mapped` has room to read a whole name's worth past `from`.
+    void addMapped(const char* mapped, std::size_t from, std::size_t count) {
+        std::memcpy(m_characters.data() + m_size, mapped + from, IsoName::capacity + 1);
+        m_size += std::min(count, IsoName::capacity - m_size);
+    }
+    void writeTo(IsoName& name) {
+        // Clears what a copy of mapped characters left after the name.
+        std::memset(m_characters.data() + m_size, 0, IsoName::capacity + 1);
+        std::array<char, IsoName::capacity + 1> padded{};
+        std::memcpy(padded.data(), m_characters.data(), padded.size());
+        name.assign(padded, m_size);
+    }
 
 private:
-    std::array<char, IsoName::capacity + 1> m_characters{}; // zeros after the name
+    // Zeros after the name, and room for a whole name's copy after it.
+    std::array<char, 2 * (IsoName::capacity + 1)> m_characters{};
     std::size_t m_size = 0;
+};
+
+// A name of ASCII with its characters mapped already (mapPlainName).
+struct MappedCharacters {
+    std::size_t count;
+    const char* mapped;
+    [[nodiscard]] std::size_t size() const { return count; }
 };
 
 template <typename Char>
@@ -130,10 +149,14 @@ void addDCharacters(ShortName& out, Characters<Char> name, std::size_t from, std
     out.addDCharacters(name, from, count);
 }
 
+void addDCharacters(ShortName& out, MappedCharacters name, std::size_t from, std::size_t count) {
+    out.addMapped(name.mapped, from, count);
+}
+
 // Where the extension's dot is: the last dot, unless it is the first character and more than
 // an extension's three characters follow it (".config" is a hidden name, ".ini" an extension).
-template <typename Char> std::size_t extensionDot(Characters<Char> name, std::size_t lastDot) {
-    return lastDot == 0 && name.size() - 1 > 3 ? Characters<Char>::npos : lastDot;
+template <typename Chars> std::size_t extensionDot(Chars name, std::size_t lastDot) {
+    return lastDot == 0 && name.size() - 1 > 3 ? std::string_view::npos : lastDot;
 }
 
 char16_t jolietCharacter(char32_t c) {
@@ -179,21 +202,19 @@ void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t
 }
 
 // Each name below comes with where its last dot is, found as the name was read.
-template <typename Char>
-void isoFileNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
+template <typename Chars> void isoFileNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
     const std::size_t dot = extensionDot(chars, lastDot);
-    const std::size_t extension = dot == Characters<Char>::npos ? 0 : chars.size() - dot - 1;
-    const std::size_t base = dot == Characters<Char>::npos ? chars.size() : dot;
+    const std::size_t extension = dot == std::string_view::npos ? 0 : chars.size() - dot - 1;
+    const std::size_t base = dot == std::string_view::npos ? chars.size() : dot;
     addDCharacters(out, chars, 0, std::min<std::size_t>(base, 8));
     out.push_back('.');
     addDCharacters(out, chars, base + 1, std::min<std::size_t>(extension, 3));
 }
 
-template <typename Char>
-void isoFolderNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
+template <typename Chars> void isoFolderNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
     const std::size_t dot = extensionDot(chars, lastDot);
-    if (dot == Characters<Char>::npos || dot + 1 == chars.size()) {
-        const std::size_t end = dot == Characters<Char>::npos ? chars.size() : dot;
+    if (dot == std::string_view::npos || dot + 1 == chars.size()) {
+        const std::size_t end = dot == std::string_view::npos ? chars.size() : dot;
         addDCharacters(out, chars, 0, std::min<std::size_t>(end, 8));
         return;
     }
@@ -221,10 +242,10 @@ Kept keptAround(std::size_t size, std::size_t dot, std::size_t room) {
 
 // Level 2: the name and extension share 30 characters; a name too long gives up what it must,
 // and a long extension is cut to leave the name all the room it needs, but never below three.
-template <typename Char>
-void isoLevel2FileNameOf(ShortName& out, Characters<Char> chars, std::size_t lastDot) {
+template <typename Chars>
+void isoLevel2FileNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
     constexpr std::size_t room = 30;
-    if (lastDot == Characters<Char>::npos || lastDot + 1 == chars.size()) {
+    if (lastDot == std::string_view::npos || lastDot + 1 == chars.size()) {
         addDCharacters(out, chars, 0, std::min(chars.size(), room));
         out.push_back('.');
         return;
@@ -235,7 +256,7 @@ void isoLevel2FileNameOf(ShortName& out, Characters<Char> chars, std::size_t las
     addDCharacters(out, chars, lastDot + 1, kept.extension);
 }
 
-template <typename Char> void isoLevel2FolderNameOf(ShortName& out, Characters<Char> chars) {
+template <typename Chars> void isoLevel2FolderNameOf(ShortName& out, Chars chars) {
     addDCharacters(out, chars, 0, std::min(chars.size(), IsoName::capacity));
 }
 
@@ -286,6 +307,28 @@ void IsoName::assign(const std::array<char, 32>& padded, std::size_t size) {
         m_words[word] =
             std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
     }
+}
+
+bool mapPlainName(std::string_view name, char* out) {
+    // Each byte's character, with the high bit set when the byte is not plain.
+    static constexpr std::array<unsigned char, 256> mapping = [] {
+        std::array<unsigned char, 256> table{};
+        for (std::size_t byte = 0; byte < table.size(); ++byte) {
+            const bool plain = byte >= 0x20 && byte < 0x7F && byte != '*' && byte != '/' &&
+                               byte != ':' && byte != ';' && byte != '?' && byte != '\\';
+            const auto character =
+                static_cast<unsigned char>(byte < 0x80 ? dCharacters[byte] : '_');
+            table[byte] = plain ? character : character | 0x80U;
+        }
+        return table;
+    }();
+    unsigned seen = 0;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const unsigned char character = mapping[static_cast<unsigned char>(name[at])];
+        seen |= character;
+        out[at] = static_cast<char>(character);
+    }
+    return (seen & 0x80U) == 0;
 }
 
 std::size_t lastDotOf(std::string_view name) {
@@ -367,7 +410,8 @@ IsoName NameReader::isoName(bool folder, IsoLevel level) const {
     return name;
 }
 
-void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name) const {
+void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name,
+                              const char* mapped) const {
     ShortName out;
     const auto make = [&](auto chars) {
         if (level == IsoLevel::two) {
@@ -382,7 +426,9 @@ void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name) const 
             isoFileNameOf(out, chars, m_lastDot);
         }
     };
-    if (m_ascii) {
+    if (mapped != nullptr) {
+        make(MappedCharacters{m_bytes.size(), mapped});
+    } else if (m_ascii) {
         make(m_bytes);
     } else {
         make(std::u32string_view(m_characters));

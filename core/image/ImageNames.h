@@ -56,8 +56,10 @@ public:
     void read(std::string_view name);
 
     [[nodiscard]] IsoName isoName(bool folder, IsoLevel level = IsoLevel::one) const;
-    // The same into `name`, such as a name already in its place in a list.
-    void writeIsoName(bool folder, IsoLevel level, IsoName& name) const;
+    // The same into `name`, such as a name already in its place in a list. `mapped`, when
+    // given, is the name as mapPlainName wrote it.
+    void writeIsoName(bool folder, IsoLevel level, IsoName& name,
+                      const char* mapped = nullptr) const;
     // How many characters the name has, and whether it is valid UTF-8.
     [[nodiscard]] std::size_t characterCount() const {
         return m_ascii ? m_bytes.size() : m_characters.size();
@@ -80,6 +82,15 @@ private:
 
 // The most UCS-2 characters a Joliet name keeps when libisofs writes it.
 inline constexpr std::size_t libisofsJolietLimit = 64;
+
+// How many bytes mapPlainName may write, and a reader of its names may read, past a name.
+inline constexpr std::size_t mappedNameRoom = 32;
+
+// Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
+// and '_' as they are, any other byte '_'. Returns whether the name is plain: ASCII that every
+// writer's Joliet tree keeps and orders as its bytes (keyIsItsBytes). The bytes written stand for
+// the name only then; `out` has room for the name and mappedNameRoom bytes more.
+bool mapPlainName(std::string_view name, char* out);
 
 // Where the last dot of a name is, or npos. Reads eight bytes at a time.
 [[nodiscard]] std::size_t lastDotOf(std::string_view name);

@@ -1,3 +1,4 @@
+#include "core/image/GenisoimageNames.h"
 #include "core/image/ImageNames.h"
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/FolderWalker.h"
@@ -11,6 +12,7 @@
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
 
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -108,6 +110,53 @@ TEST(NameSearchTest, ReadsWordsAsBytesWouldBeRead) {
             EXPECT_EQ(image::firstDifference(name, name + "b"), length) << name;
             EXPECT_EQ(image::firstDifference(name + "b", name), length) << name;
         }
+    }
+}
+
+// A plain name mapped once gives each writer the ISO 9660 name it makes by mapping each byte
+// itself, whatever the mapping left after the name, for names of every length about the cuts.
+TEST(MappedNameTest, GivesEachWriterTheNameItMakesItself) {
+    std::vector<std::string> names;
+    for (const NameCase& row : nameCases) {
+        names.emplace_back(row.entry);
+    }
+    for (std::size_t length = 1; length <= 70; ++length) {
+        names.push_back(std::string(length, 'x'));
+        names.push_back("a-b c." + std::string(length, 'e'));
+        names.push_back(std::string(length, 'b') + ".Tx_9");
+        names.push_back("." + std::string(length, 'h'));
+    }
+    int plainNames = 0;
+    for (const std::string& name : names) {
+        std::vector<char> mapped(name.size() + image::mappedNameRoom, 'Q');
+        if (!image::mapPlainName(name, mapped.data())) {
+            continue;
+        }
+        ++plainNames;
+        image::NameReader reader;
+        reader.read(name);
+        for (const bool folder : {false, true}) {
+            for (const image::IsoLevel level : {image::IsoLevel::one, image::IsoLevel::two}) {
+                image::IsoName fromMapped;
+                reader.writeIsoName(folder, level, fromMapped, mapped.data());
+                // Compared whole: what follows the characters decides the order of names too.
+                EXPECT_TRUE(fromMapped == reader.isoName(folder, level))
+                    << name << " as " << fromMapped.text();
+            }
+            std::string genisoimage;
+            image::writeGenisoimageIsoName(name, folder, genisoimage, mapped.data());
+            EXPECT_EQ(genisoimage, image::genisoimageIsoName(name, folder)) << name;
+        }
+    }
+    EXPECT_GT(plainNames, 280);
+}
+
+// A name is plain exactly when its key of the Joliet order is its bytes.
+TEST(MappedNameTest, TellsPlainNamesAsTheJolietOrderDoes) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const std::string name = "a" + std::string(1, static_cast<char>(byte)) + "b";
+        std::array<char, 3 + image::mappedNameRoom> mapped{};
+        EXPECT_EQ(image::mapPlainName(name, mapped.data()), image::keyIsItsBytes(name)) << byte;
     }
 }
 
