@@ -262,11 +262,14 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, const Na
     m_sorted.clear();
     m_stop = {};
     for (std::size_t k = 0; k < sorted.size(); ++k) {
-        const char* const mapped =
-            byName.plain() ? byName.mapped(static_cast<std::size_t>(sorted[k] - entries.data()))
-                           : nullptr;
-        writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName,
-                                mapped);
+        if (byName.plain()) {
+            const MappedName mapped =
+                byName.mapped(static_cast<std::size_t>(sorted[k] - entries.data()));
+            writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName,
+                                    &mapped);
+        } else {
+            writeGenisoimageIsoName(sorted[k]->name, isFolder(*sorted[k]), m_children[k].isoName);
+        }
         m_children[k].entry = sorted[k];
         m_sorted.push_back(&m_children[k]);
     }

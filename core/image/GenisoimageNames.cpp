@@ -280,13 +280,13 @@ unsigned isoRank(char c) {
 } // namespace
 
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out,
-                             const char* mapped) {
+                             const MappedName* mapped) {
     // Most names need none of the scan's turns: no leading dot, the last dot the extension's, no
     // tail that is shortened, and no dot where the name is cut before the extension. What the
     // scan keeps of the name and of the extension then follows from its limits alone, every dot
     // before the extension's becomes '_' as other characters do, and each byte kept is mapped as
     // it stands.
-    const std::size_t dot = lastDotOf(name);
+    const std::size_t dot = mapped != nullptr ? mapped->lastDot : lastDotOf(name);
     const bool dotStartsExtension =
         dot == std::string_view::npos || (dot + 1 < name.size() && name[dot + 1] != '~');
     if (name.empty() || name.front() == '.' || !dotStartsExtension ||
@@ -300,7 +300,7 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     std::size_t size = 0;
     const auto map = [&](std::size_t from, std::size_t count) {
         if (mapped != nullptr) {
-            std::memcpy(built.data() + size, mapped + from, mappedNameRoom);
+            std::memcpy(built.data() + size, mapped->characters + from, mappedNameRoom);
             size += count;
             return;
         }

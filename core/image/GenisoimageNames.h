@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/ImageNames.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -12,10 +14,10 @@ namespace brimline::image {
 // The ISO 9660 name: up to 31 characters, each byte that is not a letter, digit or '_' made '_',
 // letters upper case, one dot kept before the extension, and ";1" after a file's name.
 [[nodiscard]] std::string genisoimageIsoName(std::string_view name, bool folder);
-// The same into `out`, whose storage a caller may keep from name to name. `mapped`, when given,
-// is the name as mapPlainName wrote it.
+// The same into `out`, whose storage a caller may keep from name to name; from a plain name
+// mapped already when `mapped` is given.
 void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& out,
-                             const char* mapped = nullptr);
+                             const MappedName* mapped = nullptr);
 // The same as genisoimage makes it, character by character, without the shortcut most names
 // take.
 void writeGenisoimageIsoNameByScan(std::string_view name, bool folder, std::string& out);

@@ -1,6 +1,5 @@
 #include "core/image/ImageFolder.h"
 
-#include "core/image/GenisoimageNames.h"
 #include "core/image/ImageNames.h"
 
 #include <algorithm>
@@ -363,8 +362,9 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
         if (used + room > m_mapped.size()) {
             m_mapped.resize(std::max(2 * m_mapped.size(), used + room));
         }
-        m_mappedAt.push_back(used);
-        m_plain = mapPlainName(entry.name, m_mapped.data() + used);
+        std::size_t lastDot = 0;
+        m_plain = mapPlainName(entry.name, m_mapped.data() + used, lastDot);
+        m_mappedAt.emplace_back(used, lastDot);
         used += room;
     }
     // Two names that are the same are compared with each other at least once: a sort must tell
@@ -422,11 +422,14 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
         const Entry& entry = *listed;
         const auto index = static_cast<std::size_t>(listed - entries.data());
         FolderPlace& entryPlace = m_places[index];
-        m_reader.read(entry.name);
+        if (byName.plain()) {
+            m_reader.read(entry.name, byName.mapped(index));
+        } else {
+            m_reader.read(entry.name);
+        }
         if (!m_reader.validUtf8()) {
             m_findings.note(FindingKind::notUtf8, entry.name);
         }
-        const char* const mapped = byName.plain() ? byName.mapped(index) : nullptr;
         const bool folder = isFolder(entry);
         for (const Writer writer : libisofsWriters) {
             if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
@@ -434,7 +437,7 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
             }
             IsoChild& child = m_iso[static_cast<std::size_t>(writer)].emplace_back();
             child.entry = &entry;
-            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name, mapped);
+            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name);
         }
         if (!folder && entry.kind != EntryKind::file) {
             continue; // links and special files exist only in the Rock Ridge view

@@ -88,16 +88,16 @@ public:
     // Whether two of them have one name.
     [[nodiscard]] bool repeats() const { return m_repeats; }
     // When they are plain, the name of the entry at `index` in the listing as mapPlainName
-    // writes it, with mappedNameRoom bytes after it to read: made once for every writer.
-    [[nodiscard]] const char* mapped(std::size_t index) const {
-        return m_mapped.data() + m_mappedAt[index];
+    // reads it, once for every writer.
+    [[nodiscard]] MappedName mapped(std::size_t index) const {
+        return {m_mapped.data() + m_mappedAt[index].first, m_mappedAt[index].second};
     }
 
 private:
     std::vector<std::pair<std::uint64_t, const Entry*>> m_keyed; // with their first bytes
     std::vector<const Entry*> m_sorted;
     std::vector<char> m_mapped;
-    std::vector<std::size_t> m_mappedAt;
+    std::vector<std::pair<std::size_t, std::size_t>> m_mappedAt; // with the last dot
     bool m_plain = true;
     bool m_repeats = false;
 };

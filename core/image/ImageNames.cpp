@@ -309,7 +309,7 @@ void IsoName::assign(const std::array<char, 32>& padded, std::size_t size) {
     }
 }
 
-bool mapPlainName(std::string_view name, char* out) {
+bool mapPlainName(std::string_view name, char* out, std::size_t& lastDot) {
     // Each byte's character, with the high bit set when the byte is not plain.
     static constexpr std::array<unsigned char, 256> mapping = [] {
         std::array<unsigned char, 256> table{};
@@ -323,10 +323,13 @@ bool mapPlainName(std::string_view name, char* out) {
         return table;
     }();
     unsigned seen = 0;
+    lastDot = std::string_view::npos;
     for (std::size_t at = 0; at < name.size(); ++at) {
-        const unsigned char character = mapping[static_cast<unsigned char>(name[at])];
+        const auto byte = static_cast<unsigned char>(name[at]);
+        const unsigned char character = mapping[byte];
         seen |= character;
         out[at] = static_cast<char>(character);
+        lastDot = byte == '.' ? at : lastDot;
     }
     return (seen & 0x80U) == 0;
 }
@@ -377,6 +380,7 @@ std::string IsoName::text() const {
 
 void NameReader::read(std::string_view name) {
     m_bytes = name;
+    m_mapped = nullptr;
     // One pass finds the last dot and whether every byte is ASCII, as most names are.
     std::uint64_t any = 0;
     m_lastDot = std::string_view::npos;
@@ -404,14 +408,21 @@ void NameReader::read(std::string_view name) {
     }
 }
 
+void NameReader::read(std::string_view name, const MappedName& mapped) {
+    m_bytes = name;
+    m_ascii = true;
+    m_validUtf8 = true;
+    m_lastDot = mapped.lastDot;
+    m_mapped = mapped.characters;
+}
+
 IsoName NameReader::isoName(bool folder, IsoLevel level) const {
     IsoName name;
     writeIsoName(folder, level, name);
     return name;
 }
 
-void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name,
-                              const char* mapped) const {
+void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name) const {
     ShortName out;
     const auto make = [&](auto chars) {
         if (level == IsoLevel::two) {
@@ -426,8 +437,8 @@ void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name,
             isoFileNameOf(out, chars, m_lastDot);
         }
     };
-    if (mapped != nullptr) {
-        make(MappedCharacters{m_bytes.size(), mapped});
+    if (m_mapped != nullptr) {
+        make(MappedCharacters{m_bytes.size(), m_mapped});
     } else if (m_ascii) {
         make(m_bytes);
     } else {

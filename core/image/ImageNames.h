@@ -49,17 +49,34 @@ private:
     std::uint8_t m_size = 0;
 };
 
+// How many bytes mapPlainName may write, and a reader of its names may read, past a name.
+inline constexpr std::size_t mappedNameRoom = 32;
+
+// A plain name read once for every writer: its bytes as the ISO 9660 trees write them, with
+// mappedNameRoom bytes after them to read, and where its last dot is.
+struct MappedName {
+    const char* characters = nullptr;
+    std::size_t lastDot = std::string_view::npos;
+};
+
+// Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
+// and '_' as they are, any other byte '_'; finds its last dot. Returns whether the name is plain:
+// ASCII that every writer's Joliet tree keeps and orders as its bytes (keyIsItsBytes). What it
+// writes and finds stands for the name only then; `out` has room for the name and
+// mappedNameRoom bytes more.
+bool mapPlainName(std::string_view name, char* out, std::size_t& lastDot);
+
 // The names of one entry at a time, from the bytes of its name. A name of plain ASCII is read as
 // it is; only other names are decoded, into storage kept from name to name.
 class NameReader {
 public:
     void read(std::string_view name);
+    // A plain name, mapped already.
+    void read(std::string_view name, const MappedName& mapped);
 
     [[nodiscard]] IsoName isoName(bool folder, IsoLevel level = IsoLevel::one) const;
-    // The same into `name`, such as a name already in its place in a list. `mapped`, when
-    // given, is the name as mapPlainName wrote it.
-    void writeIsoName(bool folder, IsoLevel level, IsoName& name,
-                      const char* mapped = nullptr) const;
+    // The same into `name`, such as a name already in its place in a list.
+    void writeIsoName(bool folder, IsoLevel level, IsoName& name) const;
     // How many characters the name has, and whether it is valid UTF-8.
     [[nodiscard]] std::size_t characterCount() const {
         return m_ascii ? m_bytes.size() : m_characters.size();
@@ -77,20 +94,12 @@ private:
     bool m_ascii = true;
     bool m_validUtf8 = true;
     std::size_t m_lastDot = std::string_view::npos; // among the characters
+    const char* m_mapped = nullptr;                 // the characters of a plain name, mapped
     std::u32string m_characters;
 };
 
 // The most UCS-2 characters a Joliet name keeps when libisofs writes it.
 inline constexpr std::size_t libisofsJolietLimit = 64;
-
-// How many bytes mapPlainName may write, and a reader of its names may read, past a name.
-inline constexpr std::size_t mappedNameRoom = 32;
-
-// Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
-// and '_' as they are, any other byte '_'. Returns whether the name is plain: ASCII that every
-// writer's Joliet tree keeps and orders as its bytes (keyIsItsBytes). The bytes written stand for
-// the name only then; `out` has room for the name and mappedNameRoom bytes more.
-bool mapPlainName(std::string_view name, char* out);
 
 // Where the last dot of a name is, or npos. Reads eight bytes at a time.
 [[nodiscard]] std::size_t lastDotOf(std::string_view name);

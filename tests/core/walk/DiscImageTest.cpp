@@ -128,23 +128,26 @@ TEST(MappedNameTest, GivesEachWriterTheNameItMakesItself) {
     }
     int plainNames = 0;
     for (const std::string& name : names) {
-        std::vector<char> mapped(name.size() + image::mappedNameRoom, 'Q');
-        if (!image::mapPlainName(name, mapped.data())) {
+        std::vector<char> characters(name.size() + image::mappedNameRoom, 'Q');
+        image::MappedName mapped{characters.data()};
+        if (!image::mapPlainName(name, characters.data(), mapped.lastDot)) {
             continue;
         }
         ++plainNames;
-        image::NameReader reader;
-        reader.read(name);
+        EXPECT_EQ(mapped.lastDot, name.rfind('.')) << name;
+        image::NameReader byItself;
+        byItself.read(name);
+        image::NameReader fromMapped;
+        fromMapped.read(name, mapped);
         for (const bool folder : {false, true}) {
             for (const image::IsoLevel level : {image::IsoLevel::one, image::IsoLevel::two}) {
-                image::IsoName fromMapped;
-                reader.writeIsoName(folder, level, fromMapped, mapped.data());
+                const image::IsoName isoName = fromMapped.isoName(folder, level);
                 // Compared whole: what follows the characters decides the order of names too.
-                EXPECT_TRUE(fromMapped == reader.isoName(folder, level))
-                    << name << " as " << fromMapped.text();
+                EXPECT_TRUE(isoName == byItself.isoName(folder, level))
+                    << name << " as " << isoName.text();
             }
             std::string genisoimage;
-            image::writeGenisoimageIsoName(name, folder, genisoimage, mapped.data());
+            image::writeGenisoimageIsoName(name, folder, genisoimage, &mapped);
             EXPECT_EQ(genisoimage, image::genisoimageIsoName(name, folder)) << name;
         }
     }
@@ -156,7 +159,12 @@ TEST(MappedNameTest, TellsPlainNamesAsTheJolietOrderDoes) {
     for (int byte = 1; byte < 256; ++byte) {
         const std::string name = "a" + std::string(1, static_cast<char>(byte)) + "b";
         std::array<char, 3 + image::mappedNameRoom> mapped{};
-        EXPECT_EQ(image::mapPlainName(name, mapped.data()), image::keyIsItsBytes(name)) << byte;
+        std::size_t lastDot = 0;
+        EXPECT_EQ(image::mapPlainName(name, mapped.data(), lastDot), image::keyIsItsBytes(name))
+            << byte;
+        if (image::keyIsItsBytes(name)) {
+            EXPECT_EQ(std::string(mapped.data(), 3), image::isoLevel2FolderName(name)) << byte;
+        }
     }
 }
 
