@@ -2,11 +2,45 @@
 
 #include "core/walk/DiscImageEstimate.h"
 
+#include <algorithm>
+
 namespace brimline {
 
+namespace {
+
+// Each block holds the longest name with the longest link target.
+constexpr std::size_t blockBytes = 64 * 1024;
+
+} // namespace
+
 void ImageGatherer::beginFolder() {
-    m_text.clear();
-    m_gathered.clear();
+    m_entries.clear();
+    m_kept = 0;
+    m_block = 0;
+    m_blockUsed = 0;
+}
+
+void ImageGatherer::keepNames() {
+    for (; m_kept < m_entries.size(); ++m_kept) {
+        image::Entry& entry = m_entries[m_kept];
+        entry.name = keep(entry.name);
+    }
+}
+
+std::string_view ImageGatherer::keep(std::string_view text) {
+    if (m_blocks.empty() || m_blockUsed + text.size() > blockBytes) {
+        if (!m_blocks.empty()) {
+            ++m_block;
+        }
+        if (m_block == m_blocks.size()) {
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
+        }
+        m_blockUsed = 0;
+    }
+    char* const at = m_blocks[m_block].get() + m_blockUsed;
+    std::copy(text.begin(), text.end(), at);
+    m_blockUsed += text.size();
+    return {at, text.size()};
 }
 
 void ImageGatherer::addFolder(std::string_view name) {
@@ -32,22 +66,13 @@ void ImageGatherer::addOther(std::string_view name, bool device) {
     add(name, device ? image::EntryKind::device : image::EntryKind::special);
 }
 
+// A link's target is kept at once: the walker read it into a string of its own.
 void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::string_view target,
                         bool leadsNowhere) {
-    m_gathered.push_back({m_text.size(), name.size(), target.size(), kind, leadsNowhere});
-    m_text += name;
-    m_text += target;
+    m_entries.push_back({name, kind, target.empty() ? target : keep(target), leadsNowhere});
 }
 
 std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPlace place) {
-    // The names are viewed only now: the text may have moved while it grew.
-    m_entries.clear();
-    const std::string_view text = m_text;
-    for (const Gathered& item : m_gathered) {
-        m_entries.push_back({text.substr(item.nameAt, item.nameLength), item.kind,
-                             text.substr(item.nameAt + item.nameLength, item.targetLength),
-                             item.leadsNowhere});
-    }
     m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
     return m_places;
 }

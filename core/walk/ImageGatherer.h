@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,11 +19,17 @@ class DiscImageEstimate;
 // What one worker of a walk gathers for the disc image: the entries of the folder it lists,
 // then that folder's layout, added up in its own tally. It keeps the names of one folder at a
 // time, so its memory follows the widest folder, not the number of files.
+//
+// The names it is given are read where the walker listed them, until keepNames: a folder listed
+// in one piece, as most are, is laid out without a copy of its names.
 class ImageGatherer {
 public:
     explicit ImageGatherer(DiscImageEstimate& estimate) : m_estimate(estimate) {}
 
     void beginFolder();
+    // Copies the names given since the last call into storage of its own, before the walker
+    // lists more of the folder where they are.
+    void keepNames();
     void addFolder(std::string_view name);
     // A regular file: its data counts unless another hard link to it did already.
     void addFile(std::string_view name, const struct stat& status);
@@ -41,23 +48,20 @@ public:
     void deliver();
 
 private:
-    struct Gathered {
-        std::size_t nameAt;
-        std::size_t nameLength;
-        std::size_t targetLength; // the target follows the name
-        image::EntryKind kind;
-        bool leadsNowhere;
-    };
-
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
              bool leadsNowhere = false);
+    // A copy of `text` that stays where it is until the next folder.
+    std::string_view keep(std::string_view text);
 
     DiscImageEstimate& m_estimate;
     image::FolderLayout m_layout;
     image::DiscImageTally m_tally;
-    std::string m_text;
-    std::vector<Gathered> m_gathered;
     std::vector<image::Entry> m_entries;
+    std::size_t m_kept = 0; // how many of the entries have names of their own
+    // The copies, in blocks that never move; those of the folder before are written over.
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::size_t m_block = 0;
+    std::size_t m_blockUsed = 0;
     std::vector<image::FolderPlace> m_places;
 };
 

@@ -48,6 +48,8 @@ public:
     explicit operator bool() const { return m_begin != m_end; }
     [[nodiscard]] Iterator begin() const { return Iterator(m_begin); }
     [[nodiscard]] Iterator end() const { return Iterator(m_end); }
+    // How many bytes of the buffer the run fills.
+    [[nodiscard]] std::size_t length() const { return static_cast<std::size_t>(m_end - m_begin); }
 
 private:
     const char* m_begin;

@@ -133,7 +133,11 @@ void WalkWorker::list(int folder) {
     if (m_image) {
         m_image->beginFolder();
     }
-    while (const walk::EntryRun run = walk::readEntries(folder, m_entries.get(), entriesCapacity)) {
+    // With an image, each run is listed after the one before, so that the image reads the names
+    // where they are, until the room left is too small for a run worth the call.
+    std::size_t listed = 0;
+    while (const walk::EntryRun run =
+               walk::readEntries(folder, m_entries.get() + listed, entriesCapacity - listed)) {
         std::uint64_t bytes = 0;
         for (const dirent64& entry : run) {
             bytes = saturatingAdd(bytes, sizeOf(folder, entry));
@@ -144,6 +148,13 @@ void WalkWorker::list(int folder) {
             return;
         }
         callForHelp();
+        if (m_image) {
+            listed += run.length();
+            if (entriesCapacity - listed < entriesCapacity / 4) {
+                m_image->keepNames();
+                listed = 0;
+            }
+        }
     }
     if (m_image) {
         placeSubfolders(m_image->finishFolder(m_frames.back().place));
