@@ -154,16 +154,25 @@ TEST(MappedNameTest, GivesEachWriterTheNameItMakesItself) {
     EXPECT_GT(plainNames, 280);
 }
 
-// A name is plain exactly when its key of the Joliet order is its bytes.
+// A name is plain exactly when its key of the Joliet order is its bytes, wherever the byte that
+// tells stands, in names read a byte, a word or a block at a time.
 TEST(MappedNameTest, TellsPlainNamesAsTheJolietOrderDoes) {
     for (int byte = 1; byte < 256; ++byte) {
-        const std::string name = "a" + std::string(1, static_cast<char>(byte)) + "b";
-        std::array<char, 3 + image::mappedNameRoom> mapped{};
-        std::size_t lastDot = 0;
-        EXPECT_EQ(image::mapPlainName(name, mapped.data(), lastDot), image::keyIsItsBytes(name))
-            << byte;
-        if (image::keyIsItsBytes(name)) {
-            EXPECT_EQ(std::string(mapped.data(), 3), image::isoLevel2FolderName(name)) << byte;
+        for (const std::size_t length : {3U, 8U, 11U, 16U, 23U, 40U}) {
+            for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+                std::string name(length, 'm');
+                name[at] = static_cast<char>(byte);
+                std::vector<char> mapped(length + image::mappedNameRoom);
+                std::size_t lastDot = 0;
+                const bool plain = image::mapPlainName(name, mapped.data(), lastDot);
+                EXPECT_EQ(plain, image::keyIsItsBytes(name)) << byte << " at " << at;
+                if (plain) {
+                    EXPECT_EQ(std::string(mapped.data(), std::min<std::size_t>(length, 31)),
+                              image::isoLevel2FolderName(name))
+                        << byte << " at " << at;
+                    EXPECT_EQ(lastDot, name.rfind('.')) << byte << " at " << at;
+                }
+            }
         }
     }
 }
