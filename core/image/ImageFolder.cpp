@@ -505,7 +505,8 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
 // Equal names keep the order of the names on disk, which decides who gets which number.
 void ImageFolder::sortIso(std::vector<IsoChild>& children) {
     std::sort(children.begin(), children.end(), [](const IsoChild& a, const IsoChild& b) {
-        return a.name != b.name ? a.name < b.name : a.entry->name < b.entry->name;
+        const std::strong_ordering order = a.name <=> b.name;
+        return order != 0 ? order < 0 : a.entry->name < b.entry->name;
     });
 }
 

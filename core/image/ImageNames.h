@@ -40,12 +40,17 @@ public:
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::string text() const;
 
-    friend bool operator==(const IsoName&, const IsoName&) = default;
+    // Word by word, in line: names are compared as often as they are sorted.
+    friend bool operator==(const IsoName& a, const IsoName& b) {
+        return a.m_words[0] == b.m_words[0] && a.m_words[1] == b.m_words[1] &&
+               a.m_words[2] == b.m_words[2] && a.m_words[3] == b.m_words[3] && a.m_size == b.m_size;
+    }
     friend std::strong_ordering operator<=>(const IsoName&, const IsoName&) = default;
 
 private:
     // Eight characters to a word, the first one highest.
     std::array<std::uint64_t, (capacity + 7) / 8> m_words{};
+    static_assert(sizeof m_words == 4 * sizeof(std::uint64_t), "operator== reads four words");
     std::uint8_t m_size = 0;
 };
 
