@@ -3,6 +3,7 @@
 #include "core/image/GenisoimageNames.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace brimline::image {
@@ -51,6 +52,21 @@ public:
         : m_reserved(std::max(leastReserved, even(recordHead + nameLength))),
           m_continued(continued) {
         m_continued.clear();
+    }
+
+    // The length of the fields of a file or folder whose fields all stay in its record, which
+    // is most: forEntry without the checks for room.
+    [[nodiscard]] static std::optional<std::size_t> inRecordAlone(std::size_t isoNameLength,
+                                                                  const Entry& entry) {
+        const std::size_t fields =
+            signatureField + nameFieldHead + entry.name.size() + attributesField + timesField;
+        const bool plain = entry.kind == EntryKind::file || entry.kind == EntryKind::folder;
+        if (!plain ||
+            fields + continuationField + std::max(leastReserved, even(recordHead + isoNameLength)) >
+                recordLimit) {
+            return std::nullopt;
+        }
+        return fields;
     }
 
     std::size_t forEntry(const Entry& entry) {
@@ -337,12 +353,15 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
     for (const Child* const sorted : m_sorted) {
         const Child& child = *sorted;
         const std::size_t head = even(recordHead + child.isoName.size());
-        const std::size_t fields =
-            RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
-        addRecord(length, even(head + fields));
-        for (const std::size_t piece : m_continued) {
-            addContinued(continued, piece);
+        std::optional<std::size_t> fields =
+            RockRidgeFields::inRecordAlone(child.isoName.size(), *child.entry);
+        if (!fields) {
+            fields = RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
+            for (const std::size_t piece : m_continued) {
+                addContinued(continued, piece);
+            }
         }
+        addRecord(length, even(head + *fields));
         if (isFolder(*child.entry)) {
             pathTableBytes += 8 + even(child.isoName.size());
         }
