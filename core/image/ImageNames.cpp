@@ -128,16 +128,15 @@ public:
         m_size += std::min(count, IsoName::capacity - m_size);
     }
     void writeTo(IsoName& name) {
-        // Clears what a copy of mapped characters left after the name.
+        // Zeros after the name, over what a copy of mapped characters left there.
         std::memset(m_characters.data() + m_size, 0, IsoName::capacity + 1);
-        std::array<char, IsoName::capacity + 1> padded{};
-        std::memcpy(padded.data(), m_characters.data(), padded.size());
-        name.assign(padded, m_size);
+        name.assign(m_characters.data(), m_size);
     }
 
 private:
-    // Zeros after the name, and room for a whole name's copy after it.
-    std::array<char, 2 * (IsoName::capacity + 1)> m_characters{};
+    // The name, with room for a whole name's copy after it. What the name has not reached is
+    // never read.
+    std::array<char, 2 * (IsoName::capacity + 1)> m_characters;
     std::size_t m_size = 0;
 };
 
@@ -298,15 +297,15 @@ IsoName::IsoName(std::string_view text) {
 }
 
 IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size) {
-    assign(padded, size);
+    static_assert(sizeof m_words == sizeof padded);
+    assign(padded.data(), size);
 }
 
-void IsoName::assign(const std::array<char, 32>& padded, std::size_t size) {
-    static_assert(sizeof m_words == sizeof padded);
+void IsoName::assign(const char* padded, std::size_t size) {
     m_size = static_cast<std::uint8_t>(std::min(size, capacity));
     for (std::size_t word = 0; word < m_words.size(); ++word) {
         std::uint64_t value = 0;
-        std::memcpy(&value, padded.data() + word * sizeof value, sizeof value);
+        std::memcpy(&value, padded + word * sizeof value, sizeof value);
         // The first character highest, whatever the machine's byte order.
         m_words[word] =
             std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;

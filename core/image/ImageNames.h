@@ -35,7 +35,8 @@ public:
     explicit IsoName(std::string_view text);
     // The name of the first `size` characters of `padded`, whose bytes after them are zero.
     IsoName(const std::array<char, 32>& padded, std::size_t size);
-    void assign(const std::array<char, 32>& padded, std::size_t size);
+    // The same from 32 bytes at `padded`.
+    void assign(const char* padded, std::size_t size);
 
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::string text() const;
