@@ -339,6 +339,31 @@ const ImageCase imageCases[] = {
              }
          }
      }},
+    // Few entries whose long names take their records over several sectors, where the order of
+    // the records decides where the sectors break: upper case comes first in bytes but not once
+    // names are made upper case. The lengths are chosen so that the other order takes another
+    // sector in one writer's ISO 9660 tree: xorriso's, libisofs' and genisoimage's in turn.
+    {"FewEntriesOverSeveralSectors",
+     [](TemporaryTree& tree) {
+         struct Lengths {
+             const char* folder;
+             int count;
+             int shortest;
+             int spread;
+         };
+         for (const Lengths& lengths :
+              {Lengths{"x", 16, 93, 60}, Lengths{"l", 16, 63, 60}, Lengths{"g", 18, 60, 10}}) {
+             tree.folder(lengths.folder);
+             for (int i = 0; i < lengths.count; ++i) {
+                 const char first = static_cast<char>((i % 2 == 0 ? 'a' : 'A') + (i * 5) % 7);
+                 const auto length =
+                     static_cast<std::size_t>(lengths.shortest + (i * 37) % lengths.spread);
+                 tree.file(std::string(lengths.folder) + "/" + first + std::to_string(i) +
+                               std::string(length, 'n'),
+                           1);
+             }
+         }
+     }},
     // Names of plain ASCII, whose Joliet names are their bytes, filling libisofs' Joliet
     // directory so that the order of three records decides whether it takes a third sector. The
     // dot libisofs by itself puts after "ab", a file's name without an extension, moves it after
