@@ -122,8 +122,12 @@ public:
         }
         m_size += count;
     }
-    // Characters already mapped: `mapped` has room to read a whole name's worth past `from`.
+    // Characters already mapped: `mapped` has room to read a whole name's worth past `from`,
+    // where `from` is within the name. An extension of no characters may start past its end.
     void addMapped(const char* mapped, std::size_t from, std::size_t count) {
+        if (count == 0) {
+            return;
+        }
         std::memcpy(m_characters.data() + m_size, mapped + from, IsoName::capacity + 1);
         m_size += std::min(count, IsoName::capacity - m_size);
     }
