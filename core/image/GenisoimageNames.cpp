@@ -212,18 +212,6 @@ bool nextCharacter(std::string_view text, std::size_t& at, char32_t& out) {
 
 } // namespace
 
-bool keyIsItsBytes(std::string_view name) {
-    static const std::array<bool, 256> itself = [] {
-        std::array<bool, 256> table{};
-        for (std::size_t byte = 0; byte < 0x80; ++byte) {
-            table[byte] = jolietKeyOf(static_cast<char32_t>(byte)) == byte;
-        }
-        return table;
-    }();
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return itself[static_cast<unsigned char>(c)]; });
-}
-
 void appendJolietKey(std::string_view name, std::u16string& key) {
     if (isAscii(name)) {
         for (const char byte : name) {

@@ -45,8 +45,4 @@ struct JolietLength {
 // '_'.
 void appendJolietKey(std::string_view name, std::u16string& key);
 
-// Whether a name's key of the Joliet order is its own bytes: ASCII, with no ';' and none of the
-// characters Joliet forbids.
-[[nodiscard]] bool keyIsItsBytes(std::string_view name);
-
 } // namespace brimline::image

@@ -83,7 +83,7 @@ public:
     std::span<const Entry* const> sort(std::span<const Entry> entries);
 
     // Of the entries last sorted: whether every name is ASCII that every writer's Joliet tree
-    // keeps and orders as its bytes (keyIsItsBytes), as most folders' names are.
+    // keeps and orders as its bytes (mapPlainName), as most folders' names are.
     [[nodiscard]] bool plain() const { return m_plain; }
     // Whether two of them have one name.
     [[nodiscard]] bool repeats() const { return m_repeats; }

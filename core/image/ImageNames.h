@@ -67,9 +67,9 @@ struct MappedName {
 
 // Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
 // and '_' as they are, any other byte '_'; finds its last dot. Returns whether the name is plain:
-// ASCII that every writer's Joliet tree keeps and orders as its bytes (keyIsItsBytes). What it
-// writes and finds stands for the name only then; `out` has room for the name and
-// mappedNameRoom bytes more.
+// ASCII that every writer's Joliet tree keeps and orders as its bytes, so that its key of
+// genisoimage's Joliet order (appendJolietKey) is its bytes. What it writes and finds stands for
+// the name only then; `out` has room for the name and mappedNameRoom bytes more.
 bool mapPlainName(std::string_view name, char* out, std::size_t& lastDot);
 
 // The names of one entry at a time, from the bytes of its name. A name of plain ASCII is read as

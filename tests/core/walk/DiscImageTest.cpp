@@ -165,7 +165,10 @@ TEST(MappedNameTest, TellsPlainNamesAsTheJolietOrderDoes) {
                 std::vector<char> mapped(length + image::mappedNameRoom);
                 std::size_t lastDot = 0;
                 const bool plain = image::mapPlainName(name, mapped.data(), lastDot);
-                EXPECT_EQ(plain, image::keyIsItsBytes(name)) << byte << " at " << at;
+                std::u16string key;
+                image::appendJolietKey(name, key);
+                EXPECT_EQ(plain, key == std::u16string(name.begin(), name.end()))
+                    << byte << " at " << at;
                 if (plain) {
                     EXPECT_EQ(std::string(mapped.data(), std::min<std::size_t>(length, 31)),
                               image::isoLevel2FolderName(name))
