@@ -76,7 +76,7 @@ bool writes(const brimline::image::DiscImage& image, std::string_view writer) {
                      static_cast<int>(writer.size()), writer.data());
         return false;
     }
-    if (!image.writerStops.empty()) {
+    if (image.stopKind != brimline::image::StopKind::none) {
         std::fprintf(stderr, "folder-size: %.*s stops at %s: it writes no image\n",
                      static_cast<int>(writer.size()), writer.data(), image.writerStops.c_str());
         return false;

@@ -181,17 +181,29 @@ std::string shortenedPath(std::string_view path, std::size_t most) {
 
 namespace {
 
+// Why a writer writes no image, before the path where it stops.
+std::string_view stopText(image::StopKind kind) {
+    switch (kind) {
+    case image::StopKind::nameClash:
+        return texts::imageNameClash;
+    case image::StopKind::nameNotWritable:
+        return texts::imageNameNotWritable;
+    case image::StopKind::none:
+        break;
+    }
+    return {};
+}
+
 // One writer's line: its size and whether it fits each disc, or why it writes no image.
-std::string writerLine(image::Writer writer, std::string_view name, const image::DiscImage& image,
+std::string writerLine(std::string_view name, const image::DiscImage& image,
                        std::int32_t unitDivisor) {
     std::string line(name);
     line += texts::discFitSeparator;
     if (image.tooLargeFile) {
         return line + std::string(texts::imageTooLargeFile);
     }
-    if (!image.writerStops.empty()) {
-        line += writer == image::Writer::genisoimage ? texts::imageNameNotWritable
-                                                     : texts::imageNameClash;
+    if (image.stopKind != image::StopKind::none) {
+        line += stopText(image.stopKind);
         return line + example(image.writerStops);
     }
     const bool kilobytes = unitDivisor != 1;
@@ -211,7 +223,7 @@ std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivis
     std::string tip = titleLine();
     for (const auto& [writer, name] : writerNames) {
         tip += '\n';
-        tip += writerLine(writer, name, images[static_cast<std::size_t>(writer)], unitDivisor);
+        tip += writerLine(name, images[static_cast<std::size_t>(writer)], unitDivisor);
     }
     tip += '\n';
     tip += texts::imageAssumption;

@@ -64,6 +64,17 @@ private:
     std::array<Finding, findingKinds.size()> m_findings;
 };
 
+// Why a writer writes no image, stopping at a path on the disc.
+enum class StopKind : std::uint8_t {
+    none,
+    // A watched folder holds a file, link or special file of the name of a folder that an
+    // earlier one of the same name holds.
+    nameClash,
+    // genisoimage: a name it cannot convert, two names whose first 103 bytes are the same, or
+    // two entries of one name in joined watched folders that are not both folders.
+    nameNotWritable,
+};
+
 // The disc image that the watched folders make, as one value: its size, whether it holds a file
 // too large to be written, and what the writer changes.
 struct DiscImage {
@@ -71,10 +82,10 @@ struct DiscImage {
     // A directory record of ISO 9660 tells a file's size in 32 bits: the writer refuses a file of
     // 4 GiB or more and writes no image at all.
     bool tooLargeFile = false;
-    // Where the writer stops without writing an image: the path on the disc where a watched
-    // folder holds a file, link or special file of the name of a folder that an earlier one of
-    // the same name holds. Empty when it writes one.
+    // Where the writer stops without writing an image, and why. Empty, and `none`, when it
+    // writes one.
     std::string writerStops;
+    StopKind stopKind = StopKind::none;
     Findings findings;
 
     friend bool operator==(const DiscImage&, const DiscImage&) = default;

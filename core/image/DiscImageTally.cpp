@@ -98,6 +98,9 @@ DiscImage DiscImageTally::image(Writer writer) const {
         image.sectors = m_genisoimage.sectors();
         image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
         image.writerStops = m_genisoimageStop;
+        if (!image.writerStops.empty()) {
+            image.stopKind = StopKind::nameNotWritable;
+        }
         // Of the changes, genisoimage makes the joining of folders of one name: it keeps
         // Joliet names of up to 103 characters and paths of any length, and stops at a name
         // that is not UTF-8.

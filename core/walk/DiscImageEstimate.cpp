@@ -174,8 +174,9 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
     for (const image::Writer writer : image::writers) {
         image::DiscImage& image = images[static_cast<std::size_t>(writer)];
         image = tally.image(writer);
-        if (writer != image::Writer::genisoimage) {
+        if (writer != image::Writer::genisoimage && !stopPath.empty()) {
             image.writerStops = stopPath; // genisoimage's stops are its own, in the tally
+            image.stopKind = image::StopKind::nameClash;
         }
     }
     return images;

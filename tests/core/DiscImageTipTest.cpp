@@ -97,6 +97,7 @@ TEST(DiscImageTipTest, EachKindOfChangeAddsALineWithItsCountAndFirstPath) {
     findings.add(image::FindingKind::jolietRenamed, 2, "/x/long");
     findings.add(image::FindingKind::jolietLeftOut, 1, "/deep/file");
     images[2].writerStops = "/same/caf\xE9.txt";
+    images[2].stopKind = image::StopKind::nameNotWritable;
     EXPECT_EQ(discImageTip(images, 1),
               title +
                   "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
@@ -127,8 +128,10 @@ TEST(DiscImageTipTest, AFileWhereAFolderOfItsNameIsReadsInPlaceOfTheSize) {
     image::DiscImages images = imagesOf(200, 50, 204);
     for (image::DiscImage& image : images) {
         image.writerStops = "/same/x";
+        image.stopKind = image::StopKind::nameClash;
         image.findings.add(image::FindingKind::merged, 2, "/same");
     }
+    images[2].stopKind = image::StopKind::nameNotWritable;
     EXPECT_EQ(
         discImageTip(images, 1),
         title +
