@@ -1,21 +1,11 @@
-// Prints the exact total in bytes of every regular file below each folder argument, one
-// line each; on the first folder that cannot be measured, one line on standard error and
-// exit status 1. Benchmarks and outside checks compare it with du and find.
-//
-//   folder-size [--threads=N] [--disc-image[=WRITER]] FOLDER...
-//
-// --threads sets how many threads walk each tree (the walker's own choice without it).
-// --disc-image prints instead the size in bytes of the disc image that holds the folders as its
-// top-level folders, written as ISO 9660 with Joliet and Rock Ridge, measured in the same walks,
-// as WRITER writes it: xorriso (as `xorriso -as mkisofs -J -R`, without WRITER too), libisofs
-// (as Xfburn calls it) or genisoimage (as K3b runs it); then one line for each kind of change
-// that writer makes, KIND<TAB>COUNT<TAB>FIRST-PATH, with KIND one of merged, joliet-shortened,
-// joliet-renamed, joliet-left-out and not-utf8. --disc-image=all prints the three sizes, one
-// line each, in that order, from the one walk.
+// folder-size: the exact byte total of folder trees, or the disc image they make, as Brimline's
+// walker measures them. Benchmarks and outside checks compare it with du, find and the writers
+// themselves. `folder-size --help` says how to use it.
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
 
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -42,6 +32,37 @@ constexpr std::array<std::pair<Writer, std::string_view>, 3> writerWords{{
 }};
 
 constexpr unsigned long long sectorBytes = 2048;
+
+constexpr const char* usage =
+    "Usage: folder-size [--threads=N] [--disc-image[=WRITER]] [--] FOLDER...\n"
+    "Prints the exact total in bytes of every regular file below each FOLDER, one line each.\n"
+    "\n"
+    "  --threads=N           walk each tree with N threads (the walker's own choice without it)\n"
+    "  --disc-image[=WRITER] print instead the size in bytes of the disc image that holds the\n"
+    "                        FOLDERs as its top-level folders (ISO 9660 with Joliet and Rock\n"
+    "                        Ridge), as WRITER writes it: xorriso (as `xorriso -as mkisofs -J "
+    "-R`;\n"
+    "                        the default), libisofs (as Xfburn calls it) or genisoimage (as K3b\n"
+    "                        runs it); then one line for each kind of change that writer makes,\n"
+    "                        KIND<TAB>COUNT<TAB>FIRST-PATH, KIND one of merged, joliet-shortened,\n"
+    "                        joliet-renamed, joliet-left-out, not-utf8 and refused (a watched\n"
+    "                        folder the writer does not add, by its path here). WRITER all prints\n"
+    "                        the three sizes, one line each in that order, `-` for a writer that\n"
+    "                        writes no image, from one walk.\n"
+    "  --help                print this usage and exit\n"
+    "\n"
+    "Exit status: 0 when every FOLDER was measured (and the image asked for is written); 1 when\n"
+    "a FOLDER cannot be measured, or a writer asked for writes no image (with all: any of the\n"
+    "three), said on standard error; 2 for a wrong command line.\n";
+
+// Says what is wrong with the command line and how to use it, and returns the exit status.
+int wrongCommandLine(const char* what) {
+    if (what != nullptr) {
+        std::fprintf(stderr, "folder-size: %s\n", what);
+    }
+    std::fputs(usage, stderr);
+    return 2;
+}
 
 // What the command line asks for: the plain totals, one writer's image, or every writer's.
 struct Request {
@@ -93,16 +114,33 @@ int main(int argc, char** argv) {
     constexpr std::string_view threadsOption = "--threads=";
     for (; first < argc; ++first) {
         const std::string_view argument = argv[first];
+        if (argument == "--help") {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (argument == "--") {
+            ++first;
+            break;
+        }
         if (argument.starts_with(threadsOption)) {
-            threads = std::atoi(argv[first] + threadsOption.size());
+            const std::string_view number = argument.substr(threadsOption.size());
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), threads);
+            if (error != std::errc() || end != number.data() + number.size() || threads < 1) {
+                return wrongCommandLine("N is a number of threads, 1 or more");
+            }
         } else if (const std::optional<Request> asked = discImageRequest(argument)) {
             request = *asked;
         } else if (argument.starts_with("--disc-image")) {
-            std::fprintf(stderr, "folder-size: WRITER is xorriso, libisofs, genisoimage or all\n");
-            return 2;
+            return wrongCommandLine("WRITER is xorriso, libisofs, genisoimage or all");
+        } else if (argument.starts_with("--")) {
+            return wrongCommandLine("unknown option");
         } else {
             break;
         }
+    }
+    if (first == argc) {
+        return wrongCommandLine(nullptr);
     }
     brimline::FolderWalker walker(threads);
     if (request.discImage) {
@@ -147,6 +185,10 @@ int main(int argc, char** argv) {
             std::printf("%s\t%llu\t%s\n", word, static_cast<unsigned long long>(finding.count),
                         finding.firstPath.c_str());
         }
+    }
+    if (!image.refusedFolders.empty()) {
+        std::printf("refused\t%zu\t%s\n", image.refusedFolders.size(),
+                    image.refusedFolders.front().c_str());
     }
     return 0;
 }

@@ -194,9 +194,9 @@ std::string_view stopText(image::StopKind kind) {
     return {};
 }
 
-// One writer's line: its size and whether it fits each disc, or why it writes no image.
-std::string writerLine(std::string_view name, const image::DiscImage& image,
-                       std::int32_t unitDivisor) {
+// One writer's size and whether it fits each disc, or why it writes no image.
+std::string writerSizeLine(std::string_view name, const image::DiscImage& image,
+                           std::int32_t unitDivisor) {
     std::string line(name);
     line += texts::discFitSeparator;
     if (image.tooLargeFile) {
@@ -215,6 +215,30 @@ std::string writerLine(std::string_view name, const image::DiscImage& image,
     line += texts::listSeparator;
     line += fitPart(texts::cd80ShortName, image.sectors <= cd80Sectors);
     return line;
+}
+
+// The watched folders a writer refuses, after its line.
+std::string refusedPart(const std::vector<std::string>& folders) {
+    if (folders.empty()) {
+        return {};
+    }
+    std::string part(texts::writerFitsGap);
+    part += texts::refusedFoldersLabel;
+    part += texts::discFitSeparator;
+    for (const std::string& folder : folders) {
+        if (&folder != &folders.front()) {
+            part += texts::listSeparator;
+        }
+        part += shortenedPath(folder, examplePathCharacters);
+    }
+    return part;
+}
+
+// One writer's line: its size and whether it fits each disc, or why it writes no image; then
+// the folders it refuses.
+std::string writerLine(std::string_view name, const image::DiscImage& image,
+                       std::int32_t unitDivisor) {
+    return writerSizeLine(name, image, unitDivisor) + refusedPart(image.refusedFolders);
 }
 
 } // namespace

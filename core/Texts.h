@@ -84,6 +84,10 @@ inline constexpr std::string_view imageNameClash =
 // not UTF-8, two whose first 103 bytes are the same, or two files of one name. The path follows.
 inline constexpr std::string_view imageNameNotWritable =
     "そのままでは書けない名前があるため、この形式では書けません";
+// Follows a writer's line when it refuses watched folders because a folder of their name is
+// already on its disc, with their paths on this machine: "　同じ名前のため追加されないフォルダ:
+// /home/u/b/写真".
+inline constexpr std::string_view refusedFoldersLabel = "同じ名前のため追加されないフォルダ";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

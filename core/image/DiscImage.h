@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brimline::image {
 
@@ -87,6 +88,9 @@ struct DiscImage {
     std::string writerStops;
     StopKind stopKind = StopKind::none;
     Findings findings;
+    // The watched folders the writer refuses to add because one added before has their name:
+    // their paths on this machine, in the order they were measured.
+    std::vector<std::string> refusedFolders;
 
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };

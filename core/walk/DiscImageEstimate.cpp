@@ -15,6 +15,7 @@ namespace brimline {
 
 void DiscImageEstimate::addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes) {
     const std::lock_guard lock(m_mutex);
+    m_measuringLinked.emplace(std::pair(device, inode), bytes);
     if (m_linked.insert({device, inode}).second) {
         m_linkedData.addSharedFileData(bytes);
     }
@@ -28,7 +29,8 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
 void DiscImageEstimate::addTopFolder(std::string name, const std::string& folder,
                                      std::vector<walk::FolderIdentity> lineage) {
     const std::lock_guard lock(m_mutex);
-    m_topFolders.push_back({name, folder, std::move(lineage), std::exchange(m_measuring, {})});
+    m_topFolders.push_back({name, folder, std::move(lineage), std::exchange(m_measuring, {}),
+                            std::exchange(m_measuringLinked, {})});
     if (sharesItsName(m_topFolders.size() - 1)) {
         joinSharedName(name);
     }
@@ -77,9 +79,12 @@ bool DiscImageEstimate::repeatsAnEarlier(std::size_t index) const {
 
 // Whether the files of a top-level folder are all in another one too: one that holds it, or
 // the same folder measured earlier. The writer stores their data with that one.
-bool DiscImageEstimate::dataIsElsewhere(std::size_t index) const {
+bool DiscImageEstimate::dataIsElsewhere(std::size_t index, const Kept& kept) const {
     const std::vector<walk::FolderIdentity>& lineage = m_topFolders[index].lineage;
     for (std::size_t other = 0; other < m_topFolders.size(); ++other) {
+        if (!kept.empty() && !kept[other]) {
+            continue;
+        }
         const walk::FolderIdentity root = m_topFolders[other].lineage[0];
         if (other != index &&
             std::find(lineage.begin() + 1, lineage.end(), root) != lineage.end()) {
@@ -179,7 +184,58 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
             image.stopKind = image::StopKind::nameClash;
         }
     }
+    const Kept kept = keptByXfburn();
+    if (std::find(kept.begin(), kept.end(), false) != kept.end()) {
+        images[static_cast<std::size_t>(image::Writer::libisofs)] = xfburnImage(kept, entries);
+    }
     return images;
+}
+
+// Xfburn adds each measured folder in turn and refuses one whose name a folder added before it
+// has ("A file with the same name is already present in the composition"): of each name, it
+// keeps the first.
+DiscImageEstimate::Kept DiscImageEstimate::keptByXfburn() const {
+    Kept kept(m_topFolders.size(), true);
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        kept[index] = std::none_of(
+            m_topFolders.begin(), m_topFolders.begin() + static_cast<long>(index),
+            [&](const TopFolder& earlier) { return earlier.name == m_topFolders[index].name; });
+    }
+    return kept;
+}
+
+// The image Xfburn writes of the folders it keeps: each as it was measured, the data of files
+// of several links once among them.
+image::DiscImage
+DiscImageEstimate::xfburnImage(const Kept& kept,
+                               const std::vector<image::Entry>& rootEntries) const {
+    image::DiscImageTally tally;
+    std::set<std::pair<dev_t, ino_t>> linked;
+    std::vector<std::string> refused;
+    for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
+        const TopFolder& top = m_topFolders[index];
+        if (!kept[index]) {
+            refused.push_back(top.folder);
+            continue;
+        }
+        for (const auto& [file, bytes] : top.linked) {
+            if (linked.insert(file).second) {
+                tally.addSharedFileData(bytes);
+            }
+        }
+        if (dataIsElsewhere(index, kept)) {
+            tally.addFolders(top.tally);
+        } else {
+            tally.add(top.tally);
+        }
+    }
+    std::vector<image::FolderPlace> places;
+    image::FolderLayout root;
+    tally.addFolder(root.layOut(rootEntries, {}, true, places));
+    tally.addFindings("/", root);
+    image::DiscImage image = tally.image(image::Writer::libisofs);
+    image.refusedFolders = std::move(refused);
+    return image;
 }
 
 std::string DiscImageEstimate::topName(const std::string& folder) {

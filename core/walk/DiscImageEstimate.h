@@ -22,6 +22,8 @@ namespace brimline {
 // through several hard links add their data once, also across measured folders, and a measured
 // folder inside another one adds its folders but not its data. Folders measured under one name
 // are one folder on the disc: the writer joins each into the ones before it (MergedTopFolder).
+// Xfburn instead refuses a folder whose name one added before it has: its disc holds the first
+// folder of each name alone.
 class DiscImageEstimate {
 public:
     // A file met through one of several hard links: its data counts the first time only.
@@ -50,16 +52,27 @@ public:
     [[nodiscard]] static image::FolderPlace topPlace(const std::string& name);
 
 private:
+    // The files of several hard links met in a folder, and the bytes of each.
+    using LinkedFiles = std::map<std::pair<dev_t, ino_t>, std::uint64_t>;
+
     struct TopFolder {
         std::string name;
         std::string folder;
         std::vector<walk::FolderIdentity> lineage;
         image::DiscImageTally tally; // its folders, and the data of its files of one link
+        LinkedFiles linked;          // its files of several links
         bool joined = false;         // into the top-level folder of its name, m_merged
     };
+    using Kept = std::vector<bool>; // by the index of a top-level folder
+
+    [[nodiscard]] Kept keptByXfburn() const;
+    [[nodiscard]] image::DiscImage xfburnImage(const Kept& kept,
+                                               const std::vector<image::Entry>& rootEntries) const;
 
     [[nodiscard]] bool repeatsAnEarlier(std::size_t index) const;
-    [[nodiscard]] bool dataIsElsewhere(std::size_t index) const;
+    // Whether the data of a top-level folder's files is stored with another one; only the
+    // top-level folders `kept` count, all of them when it is empty.
+    [[nodiscard]] bool dataIsElsewhere(std::size_t index, const Kept& kept = {}) const;
     void addSharedNames(image::DiscImageTally& tally) const;
     [[nodiscard]] bool sharesItsName(std::size_t index) const;
     void joinSharedName(const std::string& name);
@@ -69,6 +82,7 @@ private:
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured
+    LinkedFiles m_measuringLinked;
     image::DiscImageTally m_linkedData;
     std::set<std::pair<dev_t, ino_t>> m_linked;
     std::vector<TopFolder> m_topFolders;

@@ -143,6 +143,22 @@ TEST(DiscImageTipTest, AFileWhereAFolderOfItsNameIsReadsInPlaceOfTheSize) {
             assumption + "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）");
 }
 
+// Xfburn adds the first watched folder of a name and refuses the others: its line names them,
+// a long path shortened as the examples are.
+TEST(DiscImageTipTest, AWriterThatRefusesFoldersNamesThemAfterItsSize) {
+    image::DiscImages images = imagesOf(35, 33, 187);
+    images[1].refusedFolders = {
+        "/home/u/b/写真",
+        "/home/u/c/とても長いフォルダの名前が続くところ/その下/さらにその下/もっと下/写真"};
+    EXPECT_EQ(discImageTip(images, 1),
+              title +
+                  "xorriso: 71,680バイト（35セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: "
+                  "入ります　同じ名前のため追加されないフォルダ: /home/u/b/写真、/home/…/写真\n"
+                  "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n" +
+                  assumption);
+}
+
 // The first path is the first the writer meets: folder by folder, names in the order of their
 // bytes, a folder's own entries before those of a sibling whose name it begins.
 TEST(DiscImageTipTest, TheFirstPathIsTheFirstInTheOrderOfTheDisc) {

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
@@ -60,7 +61,13 @@ std::uint64_t libisofsSectors(const TopFolders& topFolders) {
     check(iso_image_new("DATA", &made), "iso_image_new");
     const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
     IsoDir* root = iso_image_get_root(image.get());
+    std::set<std::string> added;
     for (const auto& [name, path] : topFolders) {
+        // Xfburn refuses a folder whose name one added before it has (file_exists_on_same_level
+        // in its data composition).
+        if (!added.insert(name).second) {
+            continue;
+        }
         IsoNode* top = nullptr;
         check(iso_tree_add_node(image.get(), root, path.c_str(), &top), "adding " + path);
         if (name != iso_node_get_name(top)) {

@@ -309,12 +309,14 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
     }
     const std::string imageFile = images.path("disc.iso");
     const testkit::XorrisoWrite written = testkit::xorrisoWrite(top, imageFile);
-    // Xfburn's own list holds one entry of a name: its image of folders of one name is not
-    // libisofs's to say.
-    const bool sharedName = std::any_of(top.begin(), top.end(), [&](const auto& folder) {
-        return std::count_if(top.begin(), top.end(),
-                             [&](const auto& other) { return other.first == folder.first; }) > 1;
-    });
+    // Xfburn refuses a folder whose name one added before it has.
+    std::vector<std::string> refusedByXfburn;
+    for (std::size_t index = 0; index < top.size(); ++index) {
+        if (std::any_of(top.begin(), top.begin() + static_cast<long>(index),
+                        [&](const auto& earlier) { return earlier.first == top[index].first; })) {
+            refusedByXfburn.push_back(folders[index]);
+        }
+    }
     Expected expected;
     for (const auto& [name, sharing] : byName) {
         if (sharing.size() > 1) {
@@ -338,10 +340,10 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
         if (written.written) {
             EXPECT_EQ(disc.sectors * 2048, std::filesystem::file_size(imageFile)) << crew.name;
         }
-        if (!sharedName) {
-            EXPECT_EQ(walker.discImage(image::Writer::libisofs)->sectors, libisofsSectors(top))
-                << crew.name;
-        }
+        const image::DiscImage xfburn = walker.discImage(image::Writer::libisofs).value();
+        EXPECT_EQ(xfburn.sectors, libisofsSectors(top)) << crew.name;
+        EXPECT_EQ(xfburn.stopKind, image::StopKind::none) << crew.name;
+        EXPECT_EQ(xfburn.refusedFolders, refusedByXfburn) << crew.name;
         const image::DiscImage k3b = walker.discImage(image::Writer::genisoimage).value();
         EXPECT_EQ(k3b.writerStops.empty(), k3bWritten) << crew.name << k3b.writerStops;
         if (k3bWritten) {
@@ -377,6 +379,34 @@ TEST(DiscImageFindingsTest, TheWriterStopsWhereAFileMeetsAFolderOfItsName) {
                         "xorriso : FAILURE : While grafting '/same/x' : file object exists and "
                         "may not be overwritten"),
               written.messages.end());
+}
+
+// Xfburn keeps the first folder of a name alone: a file of several links counts once among the
+// folders it keeps, and not at all when only a folder it refuses holds it.
+TEST(DiscImageFindingsTest, XfburnCountsTheLinkedFilesOfTheFoldersItKeeps) {
+    TemporaryTree tree;
+    tree.file("a/same/shared", 5000);
+    tree.folder("b/same");
+    tree.folder("other");
+    tree.hardLink("a/same/shared", "b/same/shared-again");
+    tree.file("b/same/only", 7000);
+    tree.hardLink("b/same/only", "b/same/only-again");
+    tree.file("b/same/also-in-other", 9000);
+    tree.hardLink("b/same/also-in-other", "other/linked");
+    const TopFolders top{{"same", tree.path("a/same")},
+                         {"same", tree.path("b/same")},
+                         {"other", tree.path("other")}};
+    for (const Crew& crew : crews) {
+        FolderWalker walker = crew.walker();
+        walker.layOutDiscImage();
+        for (const auto& [name, folder] : top) {
+            (void)walker.totalBytes(folder);
+        }
+        const image::DiscImage xfburn = walker.discImage(image::Writer::libisofs).value();
+        EXPECT_EQ(xfburn.sectors, libisofsSectors(top)) << crew.name;
+        EXPECT_EQ(xfburn.refusedFolders, std::vector{tree.path("b/same")}) << crew.name;
+        EXPECT_EQ(walker.discImage()->sectors, testkit::xorrisoSectors(top)) << crew.name;
+    }
 }
 
 } // namespace
