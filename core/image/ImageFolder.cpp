@@ -537,9 +537,11 @@ void ImageFolder::renameIso(Writer writer) {
     for (const IsoChild& child : children) {
         renamed.push_back({child.name.text(), child.entry});
     }
+    // xorriso lets a folder's name keep an extension (libisofs's allow_dir_id_ext), and
+    // mangle_single_dir of ecma119_tree.c then splits a folder's name at its dot as a file's.
     const auto splitLevel1 = [](const Renamed<std::string>& child, int digits) {
         const std::string& name = child.name;
-        const std::size_t dot = isFolder(*child.entry) ? std::string::npos : name.rfind('.');
+        const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos) {
             const std::size_t keep = (isFolder(*child.entry) ? 8U : 12U) - digits;
             return std::pair{name.substr(0, keep), std::string()};

@@ -386,6 +386,14 @@ const ImageCase imageCases[] = {
              tree.file("zz" + std::to_string(i) + ".x", 1);
          }
      }},
+    // Two folders of one 8.3 name, renamed in xorriso's tree with their extension kept, and a
+    // Rock Ridge name long enough that those four characters send part of it to the
+    // continuation area.
+    {"RenamedFoldersKeepTheirExtension",
+     [](TemporaryTree& tree) {
+         tree.folder("aaaaaaaa.eee");
+         tree.folder("aaaaaaaa." + std::string(133, 'e'));
+     }},
 };
 
 class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
