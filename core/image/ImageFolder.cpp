@@ -26,19 +26,22 @@ constexpr std::size_t jolietPathLimit = 240;
 constexpr int mostMangleDigits = 7;
 
 // How a writer lays out the ISO 9660 tree: the level of its names, and the Rock Ridge version it
-// writes, which decides the length of the POSIX attributes field and of the extension reference
-// that names the version (in the root's continuation area).
+// writes, which decides the length of the POSIX attributes field, of the extension reference
+// that names the version (in the root's continuation area) and whether the records of "." and
+// ".." carry a name field.
 struct IsoRules {
     IsoLevel level;
     std::size_t attributesField;
     std::size_t extensionReference;
+    std::size_t dotNameField;
 };
 
 // xorriso writes Rock Ridge 1.10 ("RRIP_1991A"), libisofs by itself 1.12 ("IEEE_1282"), whose
-// attributes carry the file serial number.
+// attributes carry the file serial number and whose "." and ".." have an empty name field
+// (rrip_calc_len of rockridge.c adds it unless the version is 1.10).
 constexpr std::array<IsoRules, libisofsWriters.size()> isoRules{{
-    {IsoLevel::one, 36, 237},
-    {IsoLevel::two, 44, 182},
+    {IsoLevel::one, 36, 237, 0},
+    {IsoLevel::two, 44, 182, nameFieldHead},
 }};
 
 const IsoRules& rulesOf(Writer writer) {
@@ -630,10 +633,10 @@ std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& 
     if (std::adjacent_find(children.begin(), children.end(), equalNames) != children.end()) {
         renameIso(writer);
     }
-    const std::size_t fixed = rules.attributesField + timesField;
+    const std::size_t fixed = rules.attributesField + timesField + rules.dotNameField;
     std::uint64_t length = 0;
     addRecord(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
-    addRecord(length, dotRecord + fixed);
+    addRecord(length, dotRecord + even(fixed));
     std::uint64_t continued = isRoot ? rules.extensionReference : 0;
     for (const IsoChild& child : children) {
         const bool folder = isFolder(*child.entry);

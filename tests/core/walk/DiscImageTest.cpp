@@ -394,6 +394,20 @@ const ImageCase imageCases[] = {
          tree.folder("aaaaaaaa.eee");
          tree.folder("aaaaaaaa." + std::string(133, 'e'));
      }},
+    // Records of 31-character names, several renamed, that fill libisofs' ISO 9660 directory
+    // to within the six bytes by which its "." and ".." are longer than xorriso's: the next
+    // record starts a second sector.
+    {"DotRecordsOfRockRidgeVersion112",
+     [](TemporaryTree& tree) {
+         const std::string stem(30, 'a');
+         for (const std::string& tail :
+              {"." + std::string(27, 'e'), std::string(".x.y"), "." + std::string(32, 'e'),
+               std::string("_1"), std::string("10"), std::string("b.c"), "." + std::string(37, 'e'),
+               std::string("日"), std::string("15")}) {
+             tree.file("d/" + stem + tail, 0);
+         }
+         tree.folder("d/" + stem + "-1");
+     }},
 };
 
 class DiscImageTest : public ::testing::TestWithParam<ImageCase> {};
