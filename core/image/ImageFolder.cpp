@@ -590,8 +590,10 @@ void ImageFolder::renameJoliet(Writer writer) {
     for (const JolietChild& child : children) {
         renamed.push_back({std::u16string(jolietName(child)), child.entry});
     }
-    // A name with an extension keeps 65 characters with the counter, a long extension giving up
-    // room for it; a folder's name, or a file's without one, keeps 64.
+    // A name with an extension keeps 65 characters with the counter and the dot; an extension
+    // too long to leave the name room gives up what the counter needs and one character of the
+    // name, if it has one (mangle_single_dir of joliet.c). A folder's name, or a file's without
+    // an extension, keeps 64.
     const auto split = [](const Renamed<std::u16string>& child, int digits) {
         const std::u16string& name = child.name;
         const std::size_t dot = isFolder(*child.entry) ? std::u16string::npos : name.rfind(u'.');
@@ -600,11 +602,10 @@ void ImageFolder::renameJoliet(Writer writer) {
                              std::u16string()};
         }
         std::u16string extension = name.substr(dot + 1);
-        int room = 65 - static_cast<int>(extension.size()) - 1 - digits;
+        int room = 64 - static_cast<int>(extension.size()) - digits;
         if (room <= 0) {
-            extension.resize(
-                static_cast<std::size_t>(static_cast<int>(extension.size()) + room - 1));
-            room = 66 - static_cast<int>(extension.size()) - 1 - digits;
+            room = dot > 0 ? 1 : 0;
+            extension.resize(static_cast<std::size_t>(64 - room - digits));
         }
         std::u16string stem = name.substr(0, std::min(dot, static_cast<std::size_t>(room)));
         return std::pair{stem, extension.empty() ? extension : u"." + extension};

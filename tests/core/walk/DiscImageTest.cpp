@@ -386,6 +386,14 @@ const ImageCase imageCases[] = {
              tree.file("zz" + std::to_string(i) + ".x", 1);
          }
      }},
+    // Sixty files of one Joliet name whose extension leaves no room: renamed with two digits, the
+    // name keeps one character before them.
+    {"JolietNamesOfLongExtensionsRenamed",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 60; ++i) {
+             tree.file("日本." + repeated("あ", 70) + std::to_string(i), 0);
+         }
+     }},
     // Two folders of one 8.3 name, renamed in xorriso's tree with their extension kept, and a
     // Rock Ridge name long enough that those four characters send part of it to the
     // continuation area.
