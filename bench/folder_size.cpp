@@ -90,6 +90,13 @@ std::optional<Request> discImageRequest(std::string_view argument) {
     return std::nullopt;
 }
 
+// What follows the path where a writer stops, for a stop that is not a name.
+const char* stopReason(brimline::image::StopKind kind) {
+    return kind == brimline::image::StopKind::linkTargetTooLong
+               ? ", a symbolic link whose target is too long for it"
+               : "";
+}
+
 // Says on standard error why the writer writes no image, and returns false; true when it does.
 bool writes(const brimline::image::DiscImage& image, std::string_view writer) {
     if (image.tooLargeFile) {
@@ -98,8 +105,9 @@ bool writes(const brimline::image::DiscImage& image, std::string_view writer) {
         return false;
     }
     if (image.stopKind != brimline::image::StopKind::none) {
-        std::fprintf(stderr, "folder-size: %.*s stops at %s: it writes no image\n",
-                     static_cast<int>(writer.size()), writer.data(), image.writerStops.c_str());
+        std::fprintf(stderr, "folder-size: %.*s stops at %s%s: it writes no image\n",
+                     static_cast<int>(writer.size()), writer.data(), image.writerStops.c_str(),
+                     stopReason(image.stopKind));
         return false;
     }
     return true;

@@ -188,6 +188,8 @@ std::string_view stopText(image::StopKind kind) {
         return texts::imageNameClash;
     case image::StopKind::nameNotWritable:
         return texts::imageNameNotWritable;
+    case image::StopKind::linkTargetTooLong:
+        return texts::imageLinkTargetTooLong;
     case image::StopKind::none:
         break;
     }

@@ -88,6 +88,10 @@ inline constexpr std::string_view imageNameNotWritable =
 // already on its disc, with their paths on this machine: "　同じ名前のため追加されないフォルダ:
 // /home/u/b/写真".
 inline constexpr std::string_view refusedFoldersLabel = "同じ名前のため追加されないフォルダ";
+// Follows a writer's name in place of the image's size when it stops at a symbolic link whose
+// target is too long for it. The path follows.
+inline constexpr std::string_view imageLinkTargetTooLong =
+    "リンク先が長すぎるシンボリックリンクがあるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

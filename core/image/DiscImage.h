@@ -74,6 +74,8 @@ enum class StopKind : std::uint8_t {
     // genisoimage: a name it cannot convert, two names whose first 103 bytes are the same, or
     // two entries of one name in joined watched folders that are not both folders.
     nameNotWritable,
+    // xorriso: a symbolic link whose target is too long for libisofs to read.
+    linkTargetTooLong,
 };
 
 // The disc image that the watched folders make, as one value: its size, whether it holds a file

@@ -44,9 +44,10 @@ void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
     m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
 }
 
-void DiscImageTally::addGenisoimageStop(std::string_view path) {
-    if (m_genisoimageStop.empty() || comesFirstOnDisc(path, m_genisoimageStop)) {
-        m_genisoimageStop = path;
+void DiscImageTally::addStop(Writer writer, std::string_view path) {
+    std::string& stop = m_stops[static_cast<std::size_t>(writer)];
+    if (stop.empty() || comesFirstOnDisc(path, stop)) {
+        stop = path;
     }
 }
 
@@ -69,6 +70,9 @@ void DiscImageTally::addFindings(std::string_view path, const FolderLayout& layo
     if (!layout.genisoimageStop().empty()) {
         addGenisoimageStop(entryPath(layout.genisoimageStop()));
     }
+    if (!layout.xorrisoStop().empty()) {
+        addStop(Writer::xorriso, entryPath(layout.xorrisoStop()));
+    }
 }
 
 void DiscImageTally::addFinding(FindingKind kind, std::uint64_t count, std::string_view path) {
@@ -86,21 +90,27 @@ void DiscImageTally::addFolders(const DiscImageTally& other) {
         m_folders[writer] += other.m_folders[writer];
     }
     m_genisoimage.add(other.m_genisoimage);
-    if (!other.m_genisoimageStop.empty()) {
-        addGenisoimageStop(other.m_genisoimageStop);
+    for (const Writer writer : writers) {
+        if (const std::string& stop = other.m_stops[static_cast<std::size_t>(writer)];
+            !stop.empty()) {
+            addStop(writer, stop);
+        }
     }
     m_findings.add(other.m_findings);
 }
 
 DiscImage DiscImageTally::image(Writer writer) const {
     DiscImage image;
+    // Of the writers that are libisofs underneath, only xorriso stops at a name of its own: at
+    // a link that libisofs fails to add, which Xfburn leaves out.
+    image.writerStops = m_stops[static_cast<std::size_t>(writer)];
+    if (!image.writerStops.empty()) {
+        image.stopKind =
+            writer == Writer::genisoimage ? StopKind::nameNotWritable : StopKind::linkTargetTooLong;
+    }
     if (writer == Writer::genisoimage) {
         image.sectors = m_genisoimage.sectors();
         image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
-        image.writerStops = m_genisoimageStop;
-        if (!image.writerStops.empty()) {
-            image.stopKind = StopKind::nameNotWritable;
-        }
         // Of the changes, genisoimage makes the joining of folders of one name: it keeps
         // Joliet names of up to 103 characters and paths of any length, and stops at a name
         // that is not UTF-8.

@@ -5,6 +5,7 @@
 #include "core/image/GenisoimageTally.h"
 #include "core/image/ImageFolder.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,10 +27,11 @@ public:
     // The data of a file that the writers which are libisofs underneath store elsewhere, as
     // they store the data of each file once: genisoimage, as K3b runs it, writes it again.
     void addRepeatedFileData(std::uint64_t bytes) { m_genisoimage.addFileData(bytes); }
-    // Where genisoimage stops without writing an image, if it comes first on the disc.
-    void addGenisoimageStop(std::string_view path);
+    // Where the writer stops without writing an image, if it comes first on the disc.
+    void addStop(Writer writer, std::string_view path);
+    void addGenisoimageStop(std::string_view path) { addStop(Writer::genisoimage, path); }
     // The changes to the names of the folder at `path` on the disc, as its layout found them.
-    // ... and where genisoimage stops in it.
+    // ... and where genisoimage or xorriso stops in it.
     void addFindings(std::string_view path, const FolderLayout& layout);
     void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
@@ -48,7 +50,7 @@ public:
 private:
     WriterSectors m_folders;
     GenisoimageTally m_genisoimage;
-    std::string m_genisoimageStop;
+    std::array<std::string, writers.size()> m_stops; // by the writer's place in `writers`
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;
     Findings m_findings;

@@ -24,9 +24,11 @@ public:
     [[nodiscard]] const NameFindings& findings() const { return m_libisofs.findings(); }
     // The name of that folder genisoimage stops at, or an empty view.
     [[nodiscard]] std::string_view genisoimageStop() const { return m_genisoimage.stopsWriter(); }
+    // The same for xorriso.
+    [[nodiscard]] std::string_view xorrisoStop() const { return m_libisofs.xorrisoStop(); }
     // Whether a writer changes or stops at any name of that folder.
     [[nodiscard]] bool hasFindings() const {
-        return findings().any() || !genisoimageStop().empty();
+        return findings().any() || !genisoimageStop().empty() || !xorrisoStop().empty();
     }
 
 private:

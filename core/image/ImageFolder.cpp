@@ -197,11 +197,20 @@ int compareUcs2(std::u16string_view name, std::u16string_view other) {
     return name.size() == other.size() ? 0 : name.size() < other.size() ? -1 : 1;
 }
 
+// libisofs reads a link's target into room for 1,023 bytes and a zero, and fails a longer
+// target as "Rock Ridge path too long" (lfs_readlink of fs_local.c, with LIBISOFS_NODE_PATH_MAX
+// of node.h): it counts the target's bytes, not those of the field that holds it.
+bool targetTooLong(const Entry& entry) {
+    constexpr std::size_t longestTarget = 1023;
+    return entry.kind == EntryKind::link && entry.linkTarget.size() > longestTarget;
+}
+
 // Xfburn adds a folder's entries one by one, each only when it can stat it: a link that leads
-// nowhere stays out, and so do fifos and sockets.
+// nowhere stays out, and so do fifos and sockets. An entry that libisofs fails to add (a link of
+// too long a target) stays out too: Xfburn lists the error and writes the rest.
 bool leftOutByXfburn(const Entry& entry) {
     return entry.kind == EntryKind::special ||
-           (entry.kind == EntryKind::link && entry.leadsNowhere);
+           (entry.kind == EntryKind::link && (entry.leadsNowhere || targetTooLong(entry)));
 }
 
 // A child of a folder with a name of its own, while clashing names are made unique.
@@ -416,6 +425,7 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
     }
     m_jolietNames.clear();
     m_findings.clear();
+    m_xorrisoStop = {};
     m_places.assign(entries.size(), {0, false});
     const bool plain = place.inJoliet && byName.plain() &&
                        std::all_of(sorted.begin(), sorted.end(), [](const Entry* entry) {
@@ -443,6 +453,10 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
             m_reader.writeIsoName(folder, rulesOf(writer).level, child.name);
         }
         if (!folder && entry.kind != EntryKind::file) {
+            // The first such link in the order of the names' bytes is the first on the disc.
+            if (m_xorrisoStop.empty() && targetTooLong(entry)) {
+                m_xorrisoStop = entry.name;
+            }
             continue; // links and special files exist only in the Rock Ridge view
         }
         if (!place.inJoliet) {

@@ -122,6 +122,9 @@ public:
     // The names of the folder last laid out that the writer changes: cut short, renamed or left
     // out in the Joliet tree, or not UTF-8. Views into the entries given to layOut.
     [[nodiscard]] const NameFindings& findings() const { return m_findings; }
+    // The first symbolic link of that folder, in the order of the names' bytes, whose target is
+    // too long for libisofs: xorriso stops there. An empty view when there is none.
+    [[nodiscard]] std::string_view xorrisoStop() const { return m_xorrisoStop; }
 
     // The place of a subfolder whose Joliet name has `jolietLength` characters.
     [[nodiscard]] static FolderPlace subfolderPlace(FolderPlace parent, std::size_t jolietLength);
@@ -160,6 +163,7 @@ private:
 
     NameReader m_reader;
     NameFindings m_findings;
+    std::string_view m_xorrisoStop;
     std::array<std::vector<IsoChild>, libisofsWriters.size()> m_iso; // ISO 9660 names by writer
     std::array<std::vector<JolietChild>, libisofsWriters.size()> m_joliet; // Joliet names
     std::array<JolietNames, libisofsWriters.size()> m_jolietNamesOf{};

@@ -159,6 +159,19 @@ TEST(DiscImageTipTest, AWriterThatRefusesFoldersNamesThemAfterItsSize) {
                   assumption);
 }
 
+// xorriso stops at a symbolic link whose target is too long for libisofs; Xfburn leaves the link
+// out and writes the rest.
+TEST(DiscImageTipTest, ALinkOfTooLongATargetReadsInPlaceOfXorrisosSize) {
+    image::DiscImages images = imagesOf(0, 33, 187);
+    images[0].writerStops = "/写真/リンク";
+    images[0].stopKind = image::StopKind::linkTargetTooLong;
+    const std::string tip = discImageTip(images, 1);
+    EXPECT_TRUE(tip.starts_with(
+        title + "xorriso: リンク先が長すぎるシンボリックリンクがあるため、この形式では書けません"
+                "（例: /写真/リンク）\nXfburn・Brasero: 67,584バイト（33セクタ）"))
+        << tip;
+}
+
 // The first path is the first the writer meets: folder by folder, names in the order of their
 // bytes, a folder's own entries before those of a sibling whose name it begins.
 TEST(DiscImageTipTest, TheFirstPathIsTheFirstInTheOrderOfTheDisc) {

@@ -609,6 +609,45 @@ TEST(WalkerImageTest, AFileOfFourGibibytesMakesTheImageUnwritable) {
                  std::runtime_error);
 }
 
+// libisofs reads a link's target of at most 1,023 bytes: xorriso stops at the first longer one
+// on the disc and writes no image, and Xfburn leaves each such link out and writes the rest.
+// (genisoimage does not finish on such targets: it is left out here.)
+TEST(WalkerImageTest, ALinkTargetOf1024BytesStopsXorrisoAndStaysOutOfXfburns) {
+    TemporaryTree longest;
+    longest.file("f", 1);
+    longest.symlink(repeated("./", 511) + "f", "toAFile");
+    longest.symlink(repeated("n/", 511) + "n", "nowhere");
+    for (const Crew& crew : crews) {
+        EXPECT_EQ(walkerSectors(crew, {longest.root()}),
+                  xorrisoSectors(onTheDisc({longest.root()})))
+            << crew.name;
+        EXPECT_EQ(walkerSectors(crew, {longest.root()}, image::Writer::libisofs),
+                  libisofsSectors(onTheDisc({longest.root()})))
+            << crew.name;
+    }
+    TemporaryTree tree;
+    tree.file("f", 1);
+    const std::string target = repeated("./", 510) + "../f"; // 1,024 bytes, to a file
+    for (const std::string link : {"b/first", "a-z/first", "a/z2", "a/z1"}) {
+        tree.folder(link.substr(0, link.find('/')));
+        tree.symlink(target, link);
+    }
+    const std::vector<std::string> folders{tree.root()};
+    EXPECT_THROW((void)xorrisoSectors(onTheDisc(folders)), std::runtime_error);
+    for (const Crew& crew : crews) {
+        FolderWalker walker = crew.walker();
+        walker.layOutDiscImage();
+        (void)walker.totalBytes(tree.root());
+        const image::DiscImage xorriso = walker.discImage().value();
+        EXPECT_EQ(xorriso.stopKind, image::StopKind::linkTargetTooLong) << crew.name;
+        EXPECT_EQ(xorriso.writerStops, "/" + DiscImageEstimate::topName(tree.root()) + "/a/z1")
+            << crew.name;
+        const image::DiscImage xfburn = walker.discImage(image::Writer::libisofs).value();
+        EXPECT_EQ(xfburn.stopKind, image::StopKind::none) << crew.name;
+        EXPECT_EQ(xfburn.sectors, libisofsSectors(onTheDisc(folders))) << crew.name;
+    }
+}
+
 TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
     TemporaryTree tree;
     tree.file("big", 10000);
