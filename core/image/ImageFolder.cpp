@@ -59,45 +59,48 @@ void addRecord(std::uint64_t& length, std::size_t record) {
     length += record > left ? left + record : record;
 }
 
-// Adds one record's continuation to a directory's continuation area. The writer keeps room for
-// one more continuation pointer at the end of each sector; a continuation that does not fit
-// starts the next sector, and the writer then reserves the rest of the sector a second time.
-// So the area it reserves, which is what the image holds, can be a sector longer than what it
-// fills.
-void addContinuation(std::uint64_t& length, std::size_t continued) {
-    if (continued == 0) {
-        return;
-    }
-    const std::uint64_t left = sectorBytes - length % sectorBytes;
-    length += continued + continuationField > left ? 2 * left + continued : continued;
-}
-
 // The Rock Ridge fields of a record that holds `used` bytes before them: their length inside
-// the record and the length they continue with elsewhere.
+// the record and the length they add to the folder's continuation area.
 struct SystemUse {
     std::size_t inRecord = 0;
-    std::size_t continued = 0;
+    std::uint64_t continued = 0;
 };
 
+// Fits a record's Rock Ridge fields as rrip_calc_len of rockridge.c does, in up to three tries:
+// all in the record; with a continuation pointer and the rest in the continuation area, if that
+// stays in the area's current sector; else the same once more, each piece written to the area
+// (susp_calc_add_to_ce) checked against the sector it would cross as if the area still went on
+// where it stands, a piece that would cross starting the next sector after a pointer, and the
+// rest of the area's sector reserved besides. So the area it reserves, which is what the image
+// holds, can be a sector longer than what it fills.
 class SystemUseFit {
 public:
-    SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField)
+    SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField,
+                 std::uint64_t area)
         : m_entry(entry), m_space(recordLimit - used - 1),
           m_fixed(attributesField + timesField +
-                  (entry.kind == EntryKind::device ? deviceField : 0)) {}
+                  (entry.kind == EntryKind::device ? deviceField : 0)),
+          m_area(area) {}
 
-    [[nodiscard]] SystemUse fit() const {
+    [[nodiscard]] SystemUse fit() {
         SystemUse use{m_fixed, 0};
         if (!tryFit(use, false)) {
             use = {m_fixed, 0};
             tryFit(use, true);
+            const std::uint64_t left = sectorBytes - m_area % sectorBytes;
+            if (use.continued + continuationField > left) {
+                m_hopping = true;
+                use = {m_fixed, 0};
+                tryFit(use, true);
+                use.continued += m_area % sectorBytes == 0 ? 0 : left;
+            }
         }
         use.inRecord = even(use.inRecord);
         return use;
     }
 
 private:
-    bool tryFit(SystemUse& use, bool continued) const {
+    bool tryFit(SystemUse& use, bool continued) {
         if (continued) {
             use.inRecord += continuationField;
         }
@@ -108,13 +111,24 @@ private:
             if (!continued) {
                 return false;
             }
-            use.continued = nameFieldHead + name - (m_space - use.inRecord - nameFieldHead);
+            addPiece(use, nameFieldHead + name - (m_space - use.inRecord - nameFieldHead));
             use.inRecord = m_space;
         }
         return m_entry.kind != EntryKind::link || fitLink(use, continued);
     }
 
-    bool fitLink(SystemUse& use, bool continued) const {
+    // One field, or one part of a field, written to the continuation area.
+    void addPiece(SystemUse& use, std::uint64_t piece) const {
+        const std::uint64_t at = m_area + use.continued;
+        if (m_hopping && (at + piece + continuationField - 1) / sectorBytes != at / sectorBytes) {
+            use.continued += continuationField;
+            const std::uint64_t past = (m_area + use.continued) % sectorBytes;
+            use.continued += past == 0 ? 0 : sectorBytes - past;
+        }
+        use.continued += piece;
+    }
+
+    bool fitLink(SystemUse& use, bool continued) {
         std::size_t field = linkFieldHead;
         bool elsewhere = use.continued != 0;
         const std::string_view target = m_entry.linkTarget;
@@ -142,26 +156,31 @@ private:
             }
             from = slash + 1;
         }
-        (elsewhere ? use.continued : use.inRecord) += field;
+        if (elsewhere) {
+            addPiece(use, field);
+        } else {
+            use.inRecord += field;
+        }
         return true;
     }
 
     // A link target field holds at most 255 bytes; a longer target goes on in further fields,
     // and a component too long for one field is split.
-    static void continueLink(SystemUse& use, std::size_t& field, std::size_t component) {
+    void continueLink(SystemUse& use, std::size_t& field, std::size_t component) const {
         constexpr std::size_t fieldLimit = 255;
         constexpr std::size_t componentLimit = 250;
         if (field + component <= fieldLimit) {
             field += component;
         } else if (component <= componentLimit) {
-            use.continued += field;
+            addPiece(use, field);
             field = linkFieldHead + component;
         } else if (const std::size_t fits = fieldLimit - field - componentHead;
                    component - componentLimit <= fits) {
-            use.continued += fieldLimit;
+            addPiece(use, fieldLimit);
             field = linkFieldHead + (component - fits);
         } else {
-            use.continued += field + fieldLimit;
+            addPiece(use, field);
+            addPiece(use, fieldLimit);
             field = linkFieldHead + (component - componentLimit) + componentHead;
         }
     }
@@ -169,6 +188,8 @@ private:
     const Entry& m_entry;
     std::size_t m_space;
     std::size_t m_fixed;
+    std::uint64_t m_area; // the folder's continuation area before this record's
+    bool m_hopping = false;
 };
 
 bool isFolder(const Entry& entry) {
@@ -656,9 +677,10 @@ std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& 
     for (const IsoChild& child : children) {
         const bool folder = isFolder(*child.entry);
         const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
-        const SystemUse use = SystemUseFit(*child.entry, head, rules.attributesField).fit();
+        const SystemUse use =
+            SystemUseFit(*child.entry, head, rules.attributesField, continued).fit();
         addRecord(length, head + use.inRecord);
-        addContinuation(continued, use.continued);
+        continued += use.continued;
         if (folder) {
             pathTableBytes += 8 + even(child.name.size());
         }

@@ -386,6 +386,18 @@ const ImageCase imageCases[] = {
              tree.file("zz" + std::to_string(i) + ".x", 1);
          }
      }},
+    // Two link targets in fields of the continuation area, the second too long for what is left
+    // of its sector: xorriso reserves the rest of the sector, and starts the next only at the
+    // field that would cross it, as if the area went on where it stood. The folders take the
+    // directories past the sectors before the data.
+    {"LinkFieldsContinuedPastASectorsEnd",
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 15; ++i) {
+             tree.folder("z" + std::to_string(i));
+         }
+         tree.symlink(repeated(std::string(100, 'c') + "/", 9) + std::string(100, 'c'), "a");
+         tree.symlink(repeated(std::string(50, 'd') + "/", 19) + std::string(50, 'd'), "b");
+     }},
     // Sixty files of one Joliet name whose extension leaves no room: renamed with two digits, the
     // name keeps one character before them.
     {"JolietNamesOfLongExtensionsRenamed",
