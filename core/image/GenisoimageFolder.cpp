@@ -373,6 +373,7 @@ bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const En
                                      FolderSectors& sectors) {
     m_joliet.clear();
     m_jolietKeys.clear();
+    m_anyWide = false;
     const bool byBytes = byName.plain();
     if (byBytes) {
         // Most folders: the names order as their bytes do, as they come.
@@ -386,9 +387,10 @@ bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const En
         // The keys of the order are made once for each name, not at every comparison.
         for (const Entry* const entry : sorted) {
             const std::size_t at = m_jolietKeys.size();
-            appendJolietKey(entry->name, m_jolietKeys);
+            const bool wide = appendJolietKey(entry->name, m_jolietKeys);
+            m_anyWide = m_anyWide || wide;
             m_joliet.push_back(
-                {genisoimageJolietLength(entry->name), entry, at, m_jolietKeys.size() - at});
+                {genisoimageJolietLength(entry->name), entry, at, m_jolietKeys.size() - at, wide});
         }
         const std::u16string_view keys = m_jolietKeys;
         std::sort(m_joliet.begin(), m_joliet.end(),
@@ -410,6 +412,7 @@ bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const En
 // The Joliet children are in the order of their names' bytes already when their keys are those
 // bytes.
 void GenisoimageFolder::findStop(bool inByteOrder) {
+    const std::string_view wide = m_anyWide ? wideStop() : std::string_view();
     if (!inByteOrder) {
         std::sort(m_joliet.begin(), m_joliet.end(), [](const JolietChild& a, const JolietChild& b) {
             return a.entry->name < b.entry->name;
@@ -427,6 +430,76 @@ void GenisoimageFolder::findStop(bool inByteOrder) {
             m_stop = name == next || sameStart ? next : std::string_view();
         }
     }
+    if (!wide.empty() && (m_stop.empty() || wide < m_stop)) {
+        m_stop = wide;
+    }
+}
+
+// joliet.c's joliet_compare_dirs and joliet_compare_paths compare two names a character at a time,
+// each converted by convert_to_unicode with room for one UCS-2 character: given a character beyond
+// UCS-2 iconv refuses it (EILSEQ) and genisoimage exits ("Incorrectly encoded string"). A
+// comparison reaches such a character where the names are alike before it and the other name goes
+// on there; the directory's comparison ends instead at a ';' both names hold, or one holds there.
+// Such two names always meet in the sort: no third name orders them. The first name in the order
+// of the bytes whose character the sort reaches; the Joliet children are in the Joliet order.
+std::string_view GenisoimageFolder::wideStop() const {
+    std::string_view stop;
+    for (std::size_t k = 0; k < m_joliet.size(); ++k) {
+        const JolietChild& child = m_joliet[k];
+        const bool reached =
+            child.endsAtWide &&
+            (sortReachesWide(k) || (isFolder(*child.entry) && pathSortReachesWide(child)));
+        if (reached && (stop.empty() || child.entry->name < stop)) {
+            stop = child.entry->name;
+        }
+    }
+    return stop;
+}
+
+// The names whose keys start with the key of the name at `at`, which ends at a character beyond
+// UCS-2, lie about it in the Joliet order, those that go on with ';' first. Its neighbours tell at
+// once where several such names share the key.
+bool GenisoimageFolder::sortReachesWide(std::size_t at) const {
+    const std::u16string_view key = keyOf(m_joliet[at]);
+    if (key.find(u'\0') != std::u16string_view::npos) {
+        return false;
+    }
+    const auto goesOn = [&](std::size_t k) {
+        const std::u16string_view other = keyOf(m_joliet[k]);
+        return k != at && other.starts_with(key) &&
+               (other.size() > key.size() ? other[key.size()] != u'\0' : m_joliet[k].endsAtWide);
+    };
+    if ((at > 0 && goesOn(at - 1)) || (at + 1 < m_joliet.size() && goesOn(at + 1))) {
+        return true;
+    }
+    std::size_t first = at;
+    while (first > 0 && keyOf(m_joliet[first - 1]).starts_with(key)) {
+        --first;
+    }
+    for (std::size_t k = first; k < m_joliet.size() && keyOf(m_joliet[k]).starts_with(key); ++k) {
+        if (goesOn(k)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The path table's order compares the folders of one parent without telling ';' apart: it is
+// converted as any character Joliet forbids, to '_'.
+bool GenisoimageFolder::pathSortReachesWide(const JolietChild& wide) const {
+    const auto pathCharacter = [](char16_t c) {
+        return c == u'\0' ? u'_' : c;
+    };
+    const std::u16string_view key = keyOf(wide);
+    return std::any_of(m_joliet.begin(), m_joliet.end(), [&](const JolietChild& other) {
+        const std::u16string_view otherKey = keyOf(other);
+        return &other != &wide && isFolder(*other.entry) &&
+               (otherKey.size() > key.size() ||
+                (otherKey.size() == key.size() && other.endsAtWide)) &&
+               std::equal(key.begin(), key.end(), otherKey.begin(), [&](char16_t a, char16_t b) {
+                   return pathCharacter(a) == pathCharacter(b);
+               });
+    });
 }
 
 } // namespace brimline::image

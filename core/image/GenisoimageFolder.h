@@ -44,6 +44,7 @@ private:
         const Entry* entry;
         std::size_t keyAt; // its key of the Joliet order in m_jolietKeys
         std::size_t keySize;
+        bool endsAtWide = false; // the key ends at a character beyond UCS-2
     };
 
     void sortIso();
@@ -54,10 +55,17 @@ private:
     bool layOutJoliet(const NameOrder& byName, std::span<const Entry* const> sorted,
                       FolderSectors& sectors);
     void findStop(bool inByteOrder);
+    [[nodiscard]] std::u16string_view keyOf(const JolietChild& child) const {
+        return std::u16string_view(m_jolietKeys).substr(child.keyAt, child.keySize);
+    }
+    [[nodiscard]] std::string_view wideStop() const;
+    [[nodiscard]] bool sortReachesWide(std::size_t at) const;
+    [[nodiscard]] bool pathSortReachesWide(const JolietChild& wide) const;
 
     std::vector<Child> m_children; // in the order of their names' bytes
     std::vector<Child*> m_sorted;  // in the order of the ISO 9660 tree
     std::vector<JolietChild> m_joliet;
+    bool m_anyWide = false; // a name of the folder holds a character beyond UCS-2
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
     NameOrder m_byName;

@@ -212,12 +212,12 @@ bool nextCharacter(std::string_view text, std::size_t& at, char32_t& out) {
 
 } // namespace
 
-void appendJolietKey(std::string_view name, std::u16string& key) {
+bool appendJolietKey(std::string_view name, std::u16string& key) {
     if (isAscii(name)) {
         for (const char byte : name) {
             key += jolietKeyOf(static_cast<unsigned char>(byte));
         }
-        return;
+        return false;
     }
     std::size_t at = 0;
     char32_t c = 0;
@@ -227,11 +227,15 @@ void appendJolietKey(std::string_view name, std::u16string& key) {
             ++at;
             continue;
         }
-        if (!nextCharacter(name, at, c) || c > 0xffff) {
+        if (!nextCharacter(name, at, c)) {
             break;
+        }
+        if (c > 0xffff) {
+            return true;
         }
         key += jolietKeyOf(c);
     }
+    return false;
 }
 
 namespace {
@@ -353,9 +357,16 @@ JolietLength genisoimageJolietLength(std::string_view name) {
     std::size_t characters = 0;
     char32_t c = 0;
     while (at < name.size() && characters < jolietNameLimit) {
-        if (!nextCharacter(name, at, c) || c > 0xffff) {
+        if (!nextCharacter(name, at, c)) {
             // A character cut short by the end of the name only ends its conversion there.
             length.convertible = cutShortAtTheEnd(name, at);
+            break;
+        }
+        if (c > 0xffff) {
+            // joliet.c's joliet_strlen counts what iconv converts into UCS-2 before it refuses the
+            // character, and convert_to_unicode, given room for just that, fills it and meets the
+            // character with no room left: iconv tells it so (E2BIG), not that the character is
+            // refused (EILSEQ, on which it exits), and the Joliet name ends there.
             break;
         }
         ++characters;

@@ -26,8 +26,9 @@ void writeGenisoimageIsoNameByScan(std::string_view name, bool folder, std::stri
 inline constexpr std::size_t genisoimageJolietLimit = 103;
 
 // The length of the Joliet name in bytes: two for each UCS-2 character, at most 103 characters.
-// The count stops at the first byte that is not UTF-8 or at a character beyond UCS-2; such a name
-// lets genisoimage tell the image's size but makes it stop when it writes the image.
+// The count stops at the first byte that is not UTF-8, which lets genisoimage tell the image's size
+// but makes it stop when it writes the image, and at a character beyond UCS-2, which ends the
+// Joliet name there.
 struct JolietLength {
     std::size_t bytes = 0;
     bool convertible = true;
@@ -42,7 +43,8 @@ struct JolietLength {
 
 // Appends the UCS-2 characters that the Joliet order compares, the order of
 // comesFirstInJolietFolder as the order of these keys: ';' lowest, the characters Joliet forbids as
-// '_'.
-void appendJolietKey(std::string_view name, std::u16string& key);
+// '_'. The key ends before a byte that is not UTF-8 or a character beyond UCS-2; returns whether a
+// character beyond UCS-2 ended it, where genisoimage's comparisons may stop.
+bool appendJolietKey(std::string_view name, std::u16string& key);
 
 } // namespace brimline::image

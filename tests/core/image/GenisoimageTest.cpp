@@ -102,7 +102,15 @@ TEST(GenisoimageJolietTest, KeepsOneHundredAndThreeCharactersOfUcs2) {
     EXPECT_EQ(image::genisoimageJolietLength(std::string(120, 'a')).bytes, 206U);
     EXPECT_EQ(image::genisoimageJolietLength(repeated("日", 80)).bytes, 160U);
     EXPECT_FALSE(image::genisoimageJolietLength("\xff\xfe").convertible);
-    EXPECT_FALSE(image::genisoimageJolietLength("\xf0\x9f\x98\x80x").convertible);
+}
+
+// A character beyond UCS-2 ends the Joliet name, which genisoimage writes without it.
+TEST(GenisoimageJolietTest, EndsAtACharacterBeyondUcs2) {
+    const image::JolietLength atTheStart = image::genisoimageJolietLength("\xf0\x9f\x98\x80x");
+    EXPECT_TRUE(atTheStart.convertible);
+    EXPECT_EQ(atTheStart.bytes, 0U);
+    EXPECT_EQ(image::genisoimageJolietLength("ab\xf0\x9f\x98\x80\xff").bytes, 4U);
+    EXPECT_TRUE(image::genisoimageJolietLength("ab\xf0\x9f\x98\x80\xff").convertible);
 }
 
 // --- Whole trees against the size genisoimage gives for the same disc ---
@@ -227,6 +235,25 @@ const TreeCase treeCases[] = {
              tree.file(std::to_string(i) + std::string(247, 'a'), 0);
          }
      }},
+    // Characters beyond UCS-2 end the Joliet names, about the limit of 103 characters too, where
+    // no other name is alike before them; a name that ends there, or goes on with ';', is not.
+    {"CharactersBeyondUcs2",
+     [](TemporaryTree& tree) {
+         const std::string emoji = "\xf0\x9f\x98\x80";
+         for (int i = 0; i < 40; ++i) {
+             const std::string start = std::to_string(i) + repeated("x", 95 + i % 10);
+             tree.file(start + emoji + "tail", 10);
+             tree.folder("d" + start + "\xf0\xa0\xae\x9f" + std::to_string(i));
+         }
+         tree.file("c" + emoji, 1);
+         tree.file("c", 1);
+         tree.file("e" + emoji + ".txt", 1);
+         tree.file("e;1", 1);
+         tree.file("\xe6\x97\xa5" + emoji + "\xe6\x9c\xac", 1);
+         tree.folder("f\xf0\x9f\x92\xbf");
+         tree.file("f/inside", 1);
+         tree.file("alone/" + emoji, 1);
+     }},
     // genisoimage tells the size of these, then stops when it writes the image.
     {"NameNotUtf8",
      [](TemporaryTree& tree) {
@@ -280,6 +307,54 @@ TEST(GenisoimageTreeTest, NamesSharingTheirFirst103BytesStopGenisoimage) {
     EXPECT_THROW((void)genisoimageSectors(top), std::runtime_error);
     EXPECT_FALSE(genisoimageWrites(top, "/dev/null"));
 }
+
+// genisoimage's Joliet sorts compare two names a character at a time and exit at a character
+// beyond UCS-2 that they reach: where the names are alike before it and the other goes on there.
+struct WideStopCase {
+    const char* name;
+    std::vector<std::string> files;
+    std::vector<std::string> folders;
+    std::string stop; // where the estimate says genisoimage stops, below /Top
+};
+
+const std::string beyondUcs2 = "\xf0\x9f\x98\x80";
+
+const WideStopCase wideStopCases[] = {
+    {"TwoNamesAlikeBeforeIt",
+     {"a" + beyondUcs2 + "b", "a" + beyondUcs2 + "c"},
+     {},
+     "a" + beyondUcs2 + "b"},
+    {"AnotherNameGoesOn", {"a" + beyondUcs2, "aa"}, {}, "a" + beyondUcs2},
+    {"AtTheStartBesideAnyName", {beyondUcs2 + "a", "b"}, {}, beyondUcs2 + "a"},
+    {"AForbiddenCharacterIsAnUnderscore", {"a*" + beyondUcs2, "a_b"}, {}, "a*" + beyondUcs2},
+    // The bytes differ at the second: the Joliet names are not one, the comparison goes on.
+    {"FarPastTheJolietLimit",
+     {"a*" + repeated("y", 110) + beyondUcs2, "a_" + repeated("y", 110) + "z"},
+     {},
+     "a*" + repeated("y", 110) + beyondUcs2},
+    // The path table's order reads ';' as any other character.
+    {"FoldersAlikeUpToASemicolon", {}, {"a;" + beyondUcs2, "a;x"}, "a;" + beyondUcs2},
+};
+
+class GenisoimageWideStopTest : public ::testing::TestWithParam<WideStopCase> {};
+
+TEST_P(GenisoimageWideStopTest, StopsGenisoimage) {
+    const WideStopCase& row = GetParam();
+    TemporaryTree tree;
+    for (const std::string& file : row.files) {
+        tree.file(file, 1);
+    }
+    for (const std::string& folder : row.folders) {
+        tree.folder(folder);
+    }
+    const TopFolders top{{"Top", tree.root()}};
+    EXPECT_EQ(genisoimageOfTree(top).stopsWriter, "/Top/" + row.stop);
+    EXPECT_THROW((void)genisoimageSectors(top), std::runtime_error);
+    EXPECT_FALSE(genisoimageWrites(top, "/dev/null"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageWideStopTest, ::testing::ValuesIn(wideStopCases),
+                         CaseName());
 
 // genisoimage refuses a file of 4 GiB less one byte, a byte less than libisofs refuses.
 TEST(GenisoimageTreeTest, AFileOfFourGibibytesLessOneByteIsRefused) {
