@@ -110,7 +110,21 @@ bool writes(const brimline::image::DiscImage& image, std::string_view writer) {
                      stopReason(image.stopKind));
         return false;
     }
+    if (image.pathTablesMismatch.count != 0) {
+        std::fprintf(stderr,
+                     "folder-size: %.*s writes path tables that do not match its folders at %s: "
+                     "the image is damaged\n",
+                     static_cast<int>(writer.size()), writer.data(),
+                     image.pathTablesMismatch.firstPath.c_str());
+    }
     return true;
+}
+
+void printFinding(const char* word, const brimline::image::Finding& finding) {
+    if (finding.count != 0) {
+        std::printf("%s\t%llu\t%s\n", word, static_cast<unsigned long long>(finding.count),
+                    finding.firstPath.c_str());
+    }
 }
 
 } // namespace
@@ -188,15 +202,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%llu\n", static_cast<unsigned long long>(image.sectors) * sectorBytes);
     for (const auto& [kind, word] : kindWords) {
-        const brimline::image::Finding& finding = image.findings[kind];
-        if (finding.count != 0) {
-            std::printf("%s\t%llu\t%s\n", word, static_cast<unsigned long long>(finding.count),
-                        finding.firstPath.c_str());
-        }
+        printFinding(word, image.findings[kind]);
     }
     if (!image.refusedFolders.empty()) {
         std::printf("refused\t%zu\t%s\n", image.refusedFolders.size(),
                     image.refusedFolders.front().c_str());
     }
+    printFinding("path-tables-mismatch", image.pathTablesMismatch);
     return 0;
 }

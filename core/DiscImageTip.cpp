@@ -216,6 +216,11 @@ std::string writerSizeLine(std::string_view name, const image::DiscImage& image,
     line += fitPart(texts::cd74ShortName, image.sectors <= cd74Sectors);
     line += texts::listSeparator;
     line += fitPart(texts::cd80ShortName, image.sectors <= cd80Sectors);
+    if (image.pathTablesMismatch.count != 0) {
+        line += texts::imagePathTablesMismatch;
+        line += example(image.pathTablesMismatch.firstPath);
+        line += texts::imagePathTablesMismatchClose;
+    }
     return line;
 }
 

@@ -92,6 +92,13 @@ inline constexpr std::string_view refusedFoldersLabel = "同じ名前のため�
 // target is too long for it. The path follows.
 inline constexpr std::string_view imageLinkTargetTooLong =
     "リンク先が長すぎるシンボリックリンクがあるため、この形式では書けません";
+// Follows the line of a writer that writes an image but damages it: a watched folder holds a
+// folder where an earlier one of the same name holds a file of its name, and the image's path
+// tables then disagree with its folders. The example path follows, then the close.
+inline constexpr std::string_view imagePathTablesMismatch =
+    "（ただし同じ名前のファイルとフォルダが重なるため、パステーブルが一致しない壊れたディスクにな"
+    "ります";
+inline constexpr std::string_view imagePathTablesMismatchClose = "）";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

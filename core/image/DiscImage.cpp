@@ -14,15 +14,18 @@ bool comesFirstOnDisc(std::string_view path, std::string_view other) {
                                         [&](char a, char b) { return byte(a) < byte(b); });
 }
 
-void Findings::add(FindingKind kind, std::uint64_t count, std::string_view path) {
-    if (count == 0) {
+void Finding::add(std::uint64_t more, std::string_view path) {
+    if (more == 0) {
         return;
     }
-    Finding& finding = m_findings[static_cast<std::size_t>(kind)];
-    if (finding.count == 0 || comesFirstOnDisc(path, finding.firstPath)) {
-        finding.firstPath = path;
+    if (count == 0 || comesFirstOnDisc(path, firstPath)) {
+        firstPath = path;
     }
-    finding.count += count;
+    count += more;
+}
+
+void Findings::add(FindingKind kind, std::uint64_t count, std::string_view path) {
+    m_findings[static_cast<std::size_t>(kind)].add(count, path);
 }
 
 void Findings::add(const Findings& other) {

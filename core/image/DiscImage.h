@@ -40,6 +40,9 @@ struct Finding {
     std::uint64_t count = 0;
     std::string firstPath;
 
+    // `count` more; `path` is where one of them happens.
+    void add(std::uint64_t more, std::string_view path);
+
     friend bool operator==(const Finding&, const Finding&) = default;
 };
 
@@ -93,6 +96,11 @@ struct DiscImage {
     // The watched folders the writer refuses to add because one added before has their name:
     // their paths on this machine, in the order they were measured.
     std::vector<std::string> refusedFolders;
+    // genisoimage: folders that a watched folder holds where an earlier one of the same name holds
+    // a file, link or special file of their name. It keeps that entry's record, writes the folder
+    // with all below it beside, unlisted in the path tables, and writes path tables that do not
+    // match the folders it lists: the image it writes is damaged.
+    Finding pathTablesMismatch;
 
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };

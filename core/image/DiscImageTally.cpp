@@ -96,6 +96,8 @@ void DiscImageTally::addFolders(const DiscImageTally& other) {
             addStop(writer, stop);
         }
     }
+    m_pathTablesMismatch.add(other.m_pathTablesMismatch.count,
+                             other.m_pathTablesMismatch.firstPath);
     m_findings.add(other.m_findings);
 }
 
@@ -111,6 +113,7 @@ DiscImage DiscImageTally::image(Writer writer) const {
     if (writer == Writer::genisoimage) {
         image.sectors = m_genisoimage.sectors();
         image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
+        image.pathTablesMismatch = m_pathTablesMismatch;
         // Of the changes, genisoimage makes the joining of folders of one name: it keeps
         // Joliet names of up to 103 characters and paths of any length, and stops at a name
         // that is not UTF-8.

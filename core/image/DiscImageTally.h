@@ -30,6 +30,9 @@ public:
     // Where the writer stops without writing an image, if it comes first on the disc.
     void addStop(Writer writer, std::string_view path);
     void addGenisoimageStop(std::string_view path) { addStop(Writer::genisoimage, path); }
+    // A folder at `path` that genisoimage writes beside the record of an entry of its name, with
+    // path tables that do not match (DiscImage::pathTablesMismatch).
+    void addGenisoimageMismatch(std::string_view path) { m_pathTablesMismatch.add(1, path); }
     // The changes to the names of the folder at `path` on the disc, as its layout found them.
     // ... and where genisoimage or xorriso stops in it.
     void addFindings(std::string_view path, const FolderLayout& layout);
@@ -51,6 +54,7 @@ private:
     WriterSectors m_folders;
     GenisoimageTally m_genisoimage;
     std::array<std::string, writers.size()> m_stops; // by the writer's place in `writers`
+    Finding m_pathTablesMismatch;
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;
     Findings m_findings;

@@ -11,4 +11,13 @@ WriterSectors FolderLayout::layOut(std::span<const Entry> entries, FolderPlace p
     return sectors;
 }
 
+WriterSectors FolderLayout::layOut(std::span<const Entry> entries,
+                                   std::span<const Entry> genisoimageEntries, FolderPlace place,
+                                   bool isRoot, std::vector<FolderPlace>& subfolders) {
+    WriterSectors sectors = layOut(entries, place, isRoot, subfolders);
+    sectors[static_cast<std::size_t>(Writer::genisoimage)] =
+        m_genisoimage.layOut(genisoimageEntries, isRoot);
+    return sectors;
+}
+
 } // namespace brimline::image

@@ -18,6 +18,10 @@ public:
     // entry in the Joliet tree, in the order of `entries`.
     WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
                          std::vector<FolderPlace>& subfolders);
+    // The same, with genisoimage given `genisoimageEntries` instead, the entries of the folder in
+    // the same order where it keeps other entries than the rest.
+    WriterSectors layOut(std::span<const Entry> entries, std::span<const Entry> genisoimageEntries,
+                         FolderPlace place, bool isRoot, std::vector<FolderPlace>& subfolders);
 
     // What the writers that are libisofs underneath change in the names of the folder last
     // laid out.

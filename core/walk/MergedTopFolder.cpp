@@ -97,8 +97,18 @@ void MergedTopFolder::joinInto(Node& into, Node&& from, const std::string& path)
                 m_stopPath = path + '/' + child.name;
             }
             noteGenisoimageStop(path + '/' + child.name);
+        } else if (folderHere) {
+            // genisoimage's insert_file_entry (tree.c) takes the entry of the name for the folder
+            // found again and scans the folder below it: find_or_create_directory makes a
+            // directory of the entry, a file's record with no folder's flag. The folder is laid
+            // out and written with all below it, but generate_path_tables lists it where the
+            // size of the path tables, added up from the records, left it out.
+            m_genisoimageMismatches.push_back(path + '/' + child.name);
+            auto kept = std::make_unique<Node>(std::move(there));
+            there = std::move(child);
+            there.keptRecord = std::move(kept);
         } else {
-            // genisoimage stops at any two entries of one name that are not both folders.
+            // genisoimage stops at any other two entries of one name that are not both folders.
             noteGenisoimageStop(path + '/' + child.name);
             there = std::move(child);
         }
@@ -117,22 +127,44 @@ image::DiscImageTally MergedTopFolder::layOut(image::FolderPlace place,
     if (!m_genisoimageStop.empty()) {
         tally.addGenisoimageStop(m_genisoimageStop);
     }
+    for (const std::string& path : m_genisoimageMismatches) {
+        tally.addGenisoimageMismatch(path);
+    }
     std::set<std::pair<dev_t, ino_t>> stored;
     layOutFolder(m_root, place, '/' + m_root.name, dataElsewhere, tally, stored);
     return tally;
+}
+
+// The folder's own records, where genisoimage's may hold entries that the others' do not.
+void MergedTopFolder::layOutFolderOf(const Node& folder, image::FolderPlace place,
+                                     std::vector<image::FolderPlace>& places,
+                                     image::DiscImageTally& tally, const std::string& path) {
+    std::vector<image::Entry> entries;
+    std::vector<image::Entry> genisoimageEntries;
+    bool kept = false;
+    for (const Node& child : folder.children) {
+        entries.push_back({child.name, child.kind, child.target});
+        const Node& record = child.keptRecord ? *child.keptRecord : child;
+        genisoimageEntries.push_back({record.name, record.kind, record.target});
+        kept = kept || child.keptRecord;
+    }
+    image::FolderLayout layout;
+    tally.addFolder(kept ? layout.layOut(entries, genisoimageEntries, place, false, places)
+                         : layout.layOut(entries, place, false, places));
+    tally.addFindings(path, layout);
 }
 
 void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
                                    const std::string& path, const std::vector<bool>& dataElsewhere,
                                    image::DiscImageTally& tally,
                                    std::set<std::pair<dev_t, ino_t>>& stored) const {
-    std::vector<image::Entry> entries;
-    entries.reserve(folder.children.size());
     for (const Node& child : folder.children) {
-        entries.push_back({child.name, child.kind, child.target});
         // The writer stores a file reached twice, as one folder inside another, once.
         const bool elsewhere = child.severalLinks ||
                                (child.source < dataElsewhere.size() && dataElsewhere[child.source]);
+        if (child.keptRecord && child.keptRecord->kind == image::EntryKind::file) {
+            tally.addRepeatedFileData(child.keptRecord->bytes); // genisoimage's alone
+        }
         if (child.kind != image::EntryKind::file) {
             continue;
         }
@@ -143,9 +175,7 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
         }
     }
     std::vector<image::FolderPlace> places;
-    image::FolderLayout layout;
-    tally.addFolder(layout.layOut(entries, place, false, places));
-    tally.addFindings(path, layout);
+    layOutFolderOf(folder, place, places, tally, path);
     std::size_t next = 0;
     for (const Node& child : folder.children) {
         if (child.kind == image::EntryKind::folder) {

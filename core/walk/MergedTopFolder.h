@@ -4,6 +4,7 @@
 #include "core/image/ImageFolder.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/types.h>
@@ -17,6 +18,9 @@ namespace brimline {
 // a folder whose name is there already is joined with the folder there, entry by entry; any
 // other entry takes the place of a file, link or special file of its name. An entry that is not
 // a folder, where a folder of its name is, stops the writer: it writes no image at all.
+// genisoimage joins only folders: it stops at two entries of one name that are not both folders,
+// except a folder where a file, link or special file of its name is, which it writes beside that
+// entry's record (DiscImage::pathTablesMismatch).
 //
 // Joining needs every name of every measured folder of the name at once, so each is read whole
 // into memory, by one thread; the walk does it only for folders whose names are shared.
@@ -53,11 +57,17 @@ private:
         bool severalLinks = false;
         std::size_t source = 0; // which joined folder it comes from
         std::vector<Node> children;
+        // Of a folder that took the place of a file, link or special file: that entry, whose
+        // record genisoimage keeps.
+        std::unique_ptr<Node> keptRecord;
     };
 
     void read(int folder, Node& node) const;
     void joinInto(Node& into, Node&& from, const std::string& path);
     void noteGenisoimageStop(const std::string& path);
+    static void layOutFolderOf(const Node& folder, image::FolderPlace place,
+                               std::vector<image::FolderPlace>& places,
+                               image::DiscImageTally& tally, const std::string& path);
     void layOutFolder(const Node& folder, image::FolderPlace place, const std::string& path,
                       const std::vector<bool>& dataElsewhere, image::DiscImageTally& tally,
                       std::set<std::pair<dev_t, ino_t>>& stored) const;
@@ -66,6 +76,7 @@ private:
     std::size_t m_joined = 0;
     std::string m_stopPath;
     std::string m_genisoimageStop; // where genisoimage, which joins only folders, stops
+    std::vector<std::string> m_genisoimageMismatches;
 };
 
 } // namespace brimline

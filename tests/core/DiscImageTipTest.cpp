@@ -172,6 +172,22 @@ TEST(DiscImageTipTest, ALinkOfTooLongATargetReadsInPlaceOfXorrisosSize) {
         << tip;
 }
 
+// genisoimage keeps a file where a later watched folder of its name holds a folder of the file's
+// name, and writes the folder beside it: the size, and that the disc is damaged.
+TEST(DiscImageTipTest, PathTablesThatDoNotMatchFollowTheSize) {
+    image::DiscImages images = imagesOf(200, 50, 204);
+    images[2].pathTablesMismatch.add(2, "/same/y");
+    images[2].pathTablesMismatch.add(1, "/same/x");
+    EXPECT_EQ(discImageTip(images, 1),
+              title +
+                  "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn・Brasero: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+                  "K3b: 417,792バイト（204セクタ）　74分: 入ります、80分: 入ります"
+                  "（ただし同じ名前のファイルとフォルダが重なるため、パステーブルが一致しない"
+                  "壊れたディスクになります（例: /same/x））\n" +
+                  assumption);
+}
+
 // The first path is the first the writer meets: folder by folder, names in the order of their
 // bytes, a folder's own entries before those of a sibling whose name it begins.
 TEST(DiscImageTipTest, TheFirstPathIsTheFirstInTheOrderOfTheDisc) {

@@ -60,7 +60,7 @@ std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
     return sectors;
 }
 
-bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {
+GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile) {
     const std::string command = commandFor(topFolders, "-quiet -o '" + imageFile + "'") + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
@@ -73,9 +73,14 @@ bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFil
     const int status = ::pclose(output.release());
     // Given a file and then a folder of its name in two watched folders of one name, it keeps
     // the file, writes the image with path tables that do not match its folders, says so, and
-    // ends as if all were well: that is no image a disc can be made of.
-    const bool broken = said.find("lengths do not match") != std::string::npos;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !broken;
+    // ends as if all were well.
+    return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
+            said.find("lengths do not match") != std::string::npos};
+}
+
+bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {
+    const GenisoimageWrite write = genisoimageWrite(topFolders, imageFile);
+    return write.written && !write.pathTablesMismatch;
 }
 
 } // namespace brimline::testkit

@@ -13,6 +13,15 @@ namespace brimline::testkit {
 // it.
 [[nodiscard]] std::uint64_t genisoimageSectors(const TopFolders& topFolders);
 
+// What genisoimage does given those folders and `imageFile`: whether it writes the image and ends
+// well, and whether it says the path tables it wrote do not match its folders.
+struct GenisoimageWrite {
+    bool written = false;
+    bool pathTablesMismatch = false;
+};
+[[nodiscard]] GenisoimageWrite genisoimageWrite(const TopFolders& topFolders,
+                                                const std::string& imageFile);
+
 // Whether genisoimage writes a sound image of those folders to `imageFile`: it ends well and
 // reports no path tables that do not match its folders.
 [[nodiscard]] bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile);

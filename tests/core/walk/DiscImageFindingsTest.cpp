@@ -277,6 +277,22 @@ const FindingsCase findingsCases[] = {
          tree.folder("other");
      },
      {"a/same", "other", "b/same"}},
+    // genisoimage keeps the file's or the link's record and writes the folder, with what the third
+    // watched folder joins into it, beside; the tables it writes do not match.
+    {"FilesAndLinksThenFoldersOfTheirNames",
+     [](TemporaryTree& tree) {
+         SizedFiles file(tree);
+         file("a/same/x");
+         tree.symlink("target", "a/same/l");
+         file("a/same/sub/deep");
+         file("b/same/x/inner");
+         file("b/same/x/below/more");
+         file("b/same/l/inside");
+         file("b/same/sub/deep/y");
+         file("c/same/x/third");
+         file("c/same/x/below/again");
+     },
+     {"a/same", "b/same", "c/same"}},
     {"AFolderThenAFileOfItsName",
      [](TemporaryTree& tree) {
          SizedFiles file(tree);
@@ -291,6 +307,35 @@ const FindingsCase findingsCases[] = {
      },
      {"a/same", "a/same"}},
 };
+
+// The folders of watched folders where an earlier one of the same name holds a file, link or
+// special file of their name and none holds a folder of it, as paths on the disc.
+std::vector<std::string> foldersOverEntries(const TemporaryTree& tree,
+                                            const std::vector<std::string>& folders) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> paths;
+    for (std::size_t later = 0; later < folders.size(); ++later) {
+        const fs::path folder = tree.path(folders[later]);
+        const std::string name = DiscImageEstimate::topName(folders[later]);
+        const auto earlierHolds = [&](const fs::path& relative, bool asFolder) {
+            return std::any_of(folders.begin(), folders.begin() + static_cast<long>(later),
+                               [&](const std::string& earlier) {
+                                   const fs::file_status there =
+                                       fs::symlink_status(fs::path(tree.path(earlier)) / relative);
+                                   return DiscImageEstimate::topName(earlier) == name &&
+                                          fs::exists(there) && fs::is_directory(there) == asFolder;
+                               });
+        };
+        for (auto it = fs::recursive_directory_iterator(folder); it != fs::end(it); ++it) {
+            const fs::path relative = fs::relative(it->path(), folder);
+            if (it->is_directory() && !it->is_symlink() && earlierHolds(relative, false) &&
+                !earlierHolds(relative, true)) {
+                paths.push_back('/' + name + '/' + relative.string());
+            }
+        }
+    }
+    return paths;
+}
 
 class DiscImageFindingsTest : public ::testing::TestWithParam<FindingsCase> {};
 
@@ -327,7 +372,7 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
         readTheImage(imageFile, written.messages, expected);
     }
     const std::string k3bImageFile = images.path("k3b.iso");
-    const bool k3bWritten = testkit::genisoimageWrites(top, k3bImageFile);
+    const testkit::GenisoimageWrite k3bWritten = testkit::genisoimageWrite(top, k3bImageFile);
 
     for (const Crew& crew : crews) {
         FolderWalker walker = crew.walker();
@@ -345,10 +390,13 @@ TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
         EXPECT_EQ(xfburn.stopKind, image::StopKind::none) << crew.name;
         EXPECT_EQ(xfburn.refusedFolders, refusedByXfburn) << crew.name;
         const image::DiscImage k3b = walker.discImage(image::Writer::genisoimage).value();
-        EXPECT_EQ(k3b.writerStops.empty(), k3bWritten) << crew.name << k3b.writerStops;
-        if (k3bWritten) {
+        EXPECT_EQ(k3b.writerStops.empty(), k3bWritten.written) << crew.name << k3b.writerStops;
+        if (k3bWritten.written) {
             EXPECT_EQ(k3b.sectors * 2048, std::filesystem::file_size(k3bImageFile)) << crew.name;
         }
+        EXPECT_EQ(k3b.pathTablesMismatch, findingOf(foldersOverEntries(tree, row.folders)))
+            << crew.name << ": path tables that do not match";
+        EXPECT_EQ(k3b.pathTablesMismatch.count != 0, k3bWritten.pathTablesMismatch) << crew.name;
         for (const FindingKind kind : image::findingKinds) {
             const Finding finding = findingOf(expected[kind]);
             EXPECT_EQ(disc.findings[kind].count, finding.count)
