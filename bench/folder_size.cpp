@@ -104,6 +104,13 @@ bool writes(const brimline::image::DiscImage& image, std::string_view writer) {
                      static_cast<int>(writer.size()), writer.data());
         return false;
     }
+    if (image.stopKind == brimline::image::StopKind::writerHangs) {
+        std::fprintf(stderr,
+                     "folder-size: %.*s never finishes at the symbolic link %s: it writes no "
+                     "image\n",
+                     static_cast<int>(writer.size()), writer.data(), image.writerStops.c_str());
+        return false;
+    }
     if (image.stopKind != brimline::image::StopKind::none) {
         std::fprintf(stderr, "folder-size: %.*s stops at %s%s: it writes no image\n",
                      static_cast<int>(writer.size()), writer.data(), image.writerStops.c_str(),

@@ -190,6 +190,8 @@ std::string_view stopText(image::StopKind kind) {
         return texts::imageNameNotWritable;
     case image::StopKind::linkTargetTooLong:
         return texts::imageLinkTargetTooLong;
+    case image::StopKind::writerHangs:
+        return texts::imageWriterHangs;
     case image::StopKind::none:
         break;
     }

@@ -99,6 +99,10 @@ inline constexpr std::string_view imagePathTablesMismatch =
     "（ただし同じ名前のファイルとフォルダが重なるため、パステーブルが一致しない壊れたディスクにな"
     "ります";
 inline constexpr std::string_view imagePathTablesMismatchClose = "）";
+// Follows a writer's name in place of the image's size when a symbolic link keeps it from ever
+// finishing. The path follows.
+inline constexpr std::string_view imageWriterHangs =
+    "書き込みが終わらなくなるシンボリックリンクがあるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

@@ -79,6 +79,9 @@ enum class StopKind : std::uint8_t {
     nameNotWritable,
     // xorriso: a symbolic link whose target is too long for libisofs to read.
     linkTargetTooLong,
+    // genisoimage: a symbolic link whose Rock Ridge fields it looks through for ever; it never
+    // finishes, so K3b never burns.
+    writerHangs,
 };
 
 // The disc image that the watched folders make, as one value: its size, whether it holds a file

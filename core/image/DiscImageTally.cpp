@@ -44,11 +44,23 @@ void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
     m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
 }
 
-void DiscImageTally::addStop(Writer writer, std::string_view path) {
-    std::string& stop = m_stops[static_cast<std::size_t>(writer)];
-    if (stop.empty() || comesFirstOnDisc(path, stop)) {
-        stop = path;
+namespace {
+
+// Keeps of two paths the one that comes first on the disc.
+void keepFirstOnDisc(std::string& kept, std::string_view path) {
+    if (kept.empty() || comesFirstOnDisc(path, kept)) {
+        kept = path;
     }
+}
+
+} // namespace
+
+void DiscImageTally::addStop(Writer writer, std::string_view path) {
+    keepFirstOnDisc(m_stops[static_cast<std::size_t>(writer)], path);
+}
+
+void DiscImageTally::addGenisoimageHang(std::string_view path) {
+    keepFirstOnDisc(m_genisoimageHang, path);
 }
 
 void DiscImageTally::addFindings(std::string_view path, const FolderLayout& layout) {
@@ -73,6 +85,9 @@ void DiscImageTally::addFindings(std::string_view path, const FolderLayout& layo
     if (!layout.xorrisoStop().empty()) {
         addStop(Writer::xorriso, entryPath(layout.xorrisoStop()));
     }
+    if (!layout.genisoimageHang().empty()) {
+        addGenisoimageHang(entryPath(layout.genisoimageHang()));
+    }
 }
 
 void DiscImageTally::addFinding(FindingKind kind, std::uint64_t count, std::string_view path) {
@@ -96,6 +111,9 @@ void DiscImageTally::addFolders(const DiscImageTally& other) {
             addStop(writer, stop);
         }
     }
+    if (!other.m_genisoimageHang.empty()) {
+        addGenisoimageHang(other.m_genisoimageHang);
+    }
     m_pathTablesMismatch.add(other.m_pathTablesMismatch.count,
                              other.m_pathTablesMismatch.firstPath);
     m_findings.add(other.m_findings);
@@ -113,6 +131,12 @@ DiscImage DiscImageTally::image(Writer writer) const {
     if (writer == Writer::genisoimage) {
         image.sectors = m_genisoimage.sectors();
         image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
+        // It looks through the links' fields as it lays out each folder (tree.c's sort_tree),
+        // before the Joliet tree's sorts and the writing, where it stops at names.
+        if (!m_genisoimageHang.empty()) {
+            image.writerStops = m_genisoimageHang;
+            image.stopKind = StopKind::writerHangs;
+        }
         image.pathTablesMismatch = m_pathTablesMismatch;
         // Of the changes, genisoimage makes the joining of folders of one name: it keeps
         // Joliet names of up to 103 characters and paths of any length, and stops at a name

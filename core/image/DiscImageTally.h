@@ -30,6 +30,9 @@ public:
     // Where the writer stops without writing an image, if it comes first on the disc.
     void addStop(Writer writer, std::string_view path);
     void addGenisoimageStop(std::string_view path) { addStop(Writer::genisoimage, path); }
+    // Where genisoimage never finishes, if it comes first on the disc: whatever else it would
+    // stop at, K3b then waits for ever.
+    void addGenisoimageHang(std::string_view path);
     // A folder at `path` that genisoimage writes beside the record of an entry of its name, with
     // path tables that do not match (DiscImage::pathTablesMismatch).
     void addGenisoimageMismatch(std::string_view path) { m_pathTablesMismatch.add(1, path); }
@@ -54,6 +57,7 @@ private:
     WriterSectors m_folders;
     GenisoimageTally m_genisoimage;
     std::array<std::string, writers.size()> m_stops; // by the writer's place in `writers`
+    std::string m_genisoimageHang;
     Finding m_pathTablesMismatch;
     std::uint64_t m_dataSectors = 0;
     bool m_tooLargeFile = false;

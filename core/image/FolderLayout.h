@@ -30,9 +30,12 @@ public:
     [[nodiscard]] std::string_view genisoimageStop() const { return m_genisoimage.stopsWriter(); }
     // The same for xorriso.
     [[nodiscard]] std::string_view xorrisoStop() const { return m_libisofs.xorrisoStop(); }
+    // The symbolic link of that folder on which genisoimage never finishes, or an empty view.
+    [[nodiscard]] std::string_view genisoimageHang() const { return m_genisoimage.hangsWriter(); }
     // Whether a writer changes or stops at any name of that folder.
     [[nodiscard]] bool hasFindings() const {
-        return findings().any() || !genisoimageStop().empty() || !xorrisoStop().empty();
+        return findings().any() || !genisoimageStop().empty() || !xorrisoStop().empty() ||
+               !genisoimageHang().empty();
     }
 
 private:

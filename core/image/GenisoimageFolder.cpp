@@ -1,5 +1,6 @@
 #include "core/image/GenisoimageFolder.h"
 
+#include "core/image/GenisoimageLinks.h"
 #include "core/image/GenisoimageNames.h"
 
 #include <algorithm>
@@ -21,10 +22,8 @@ constexpr std::size_t signatureField = 5;   // "RR": which fields follow
 constexpr std::size_t nameFieldHead = 5;    // Rock Ridge name, before the name
 constexpr std::size_t attributesField = 36; // POSIX attributes
 constexpr std::size_t deviceField = 20;     // device numbers
-constexpr std::size_t linkFieldHead = 5;    // link target, before its components
-constexpr std::size_t linkFieldLeast = 20;  // the room a link field asks for before it starts
 constexpr std::size_t timesField = 26;      // three time stamps
-constexpr std::size_t longestPiece = 248;   // of a name or a link component in one field
+constexpr std::size_t longestPiece = 248;   // of a name in one field
 constexpr std::size_t jolietPrefixLimit = 103;
 
 bool isFolder(const Entry& entry) {
@@ -75,9 +74,6 @@ public:
         add(attributesField);
         if (entry.kind == EntryKind::device) {
             add(deviceField);
-        }
-        if (entry.kind == EntryKind::link) {
-            addLink(entry.linkTarget);
         }
         add(timesField);
         return finish();
@@ -144,65 +140,6 @@ private:
                 continueElsewhere();
             }
         }
-    }
-
-    // The link target, component by component; a field that fills up is continued in the next
-    // piece, where a new field starts again with the component it stopped in.
-    void addLink(std::string_view target) {
-        std::size_t at = 0;
-        std::size_t unread = target.size();
-        while (unread > 0) {
-            if (overflows(linkFieldLeast)) {
-                continueElsewhere();
-            }
-            m_at += linkFieldHead;
-            while (at < target.size()) {
-                const std::size_t slash = target.find('/', at);
-                const bool last = slash == std::string_view::npos;
-                const std::string_view component =
-                    target.substr(at, (last ? target.size() : slash) - at);
-                unread -= last ? 0 : 1;
-                if (!addComponent(component, at, unread)) {
-                    unread += last ? 0 : 1;
-                    break;
-                }
-                if (last) {
-                    break;
-                }
-                at = slash + 1;
-            }
-        }
-    }
-
-    // False when the component did not fit whole and the field ended.
-    bool addComponent(std::string_view component, std::size_t& at, std::size_t& unread) {
-        const bool marker = component.empty() || component == "." || component == "..";
-        if (overflows(marker ? 2 : 6)) {
-            continueElsewhere();
-            return false;
-        }
-        if (marker) {
-            m_at += 2;
-            unread -= component.size();
-            return true;
-        }
-        std::size_t left = component.size();
-        while (left > 0) {
-            std::size_t piece = std::min(left, longestPiece);
-            const bool split = overflows(2 + piece);
-            if (split) {
-                piece = room(2);
-            }
-            m_at += 2 + piece;
-            at += piece;
-            unread -= piece;
-            left -= piece;
-            if (split) {
-                continueElsewhere();
-                return false;
-            }
-        }
-        return true;
     }
 
     std::size_t finish() {
@@ -277,6 +214,7 @@ FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, const Na
     m_children.resize(entries.size());
     m_sorted.clear();
     m_stop = {};
+    m_hang = {};
     for (std::size_t k = 0; k < sorted.size(); ++k) {
         if (byName.plain()) {
             const MappedName mapped =
@@ -356,7 +294,10 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
         std::optional<std::size_t> fields =
             RockRidgeFields::inRecordAlone(child.isoName.size(), *child.entry);
         if (!fields) {
-            fields = RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
+            fields =
+                child.entry->kind == EntryKind::link
+                    ? layOutLink(child)
+                    : RockRidgeFields(child.isoName.size(), m_continued).forEntry(*child.entry);
             for (const std::size_t piece : m_continued) {
                 addContinued(continued, piece);
             }
@@ -367,6 +308,18 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
         }
     }
     return sectorsFor(length) + sectorsFor(continued);
+}
+
+// A link's fields, and whether genisoimage looks through them for ever: the first such link in
+// the order of the names' bytes is where it hangs.
+std::size_t GenisoimageFolder::layOutLink(const Child& child) {
+    const Entry& entry = *child.entry;
+    const LinkFieldsLayout link =
+        genisoimageLinkFields(child.isoName.size(), entry.name, entry.linkTarget, m_continued);
+    if (link.hangs && (m_hang.empty() || entry.name < m_hang)) {
+        m_hang = entry.name;
+    }
+    return link.inRecord;
 }
 
 bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const Entry* const> sorted,

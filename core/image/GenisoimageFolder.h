@@ -33,6 +33,9 @@ public:
     // tree cannot tell them apart), or a name that is not UTF-8 or holds a character beyond UCS-2
     // (genisoimage tells the size but stops when it writes the image).
     [[nodiscard]] std::string_view stopsWriter() const { return m_stop; }
+    // A symbolic link of that folder on which genisoimage never finishes (genisoimageHangsOnLink),
+    // the first in the order of the names' bytes, or an empty view.
+    [[nodiscard]] std::string_view hangsWriter() const { return m_hang; }
 
 private:
     struct Child {
@@ -55,6 +58,7 @@ private:
     bool layOutJoliet(const NameOrder& byName, std::span<const Entry* const> sorted,
                       FolderSectors& sectors);
     void findStop(bool inByteOrder);
+    std::size_t layOutLink(const Child& child);
     [[nodiscard]] std::u16string_view keyOf(const JolietChild& child) const {
         return std::u16string_view(m_jolietKeys).substr(child.keyAt, child.keySize);
     }
@@ -70,6 +74,7 @@ private:
     std::vector<std::size_t> m_continued;
     NameOrder m_byName;
     std::string_view m_stop;
+    std::string_view m_hang;
 };
 
 } // namespace brimline::image

@@ -188,6 +188,21 @@ TEST(DiscImageTipTest, PathTablesThatDoNotMatchFollowTheSize) {
                   assumption);
 }
 
+// genisoimage never finishes on some symbolic links: K3b's line says so in place of the size.
+TEST(DiscImageTipTest, ALinkTheWriterNeverFinishesOnReadsInPlaceOfTheSize) {
+    image::DiscImages images = imagesOf(200, 50, 204);
+    images[2].writerStops = "/top/l";
+    images[2].stopKind = image::StopKind::writerHangs;
+    EXPECT_EQ(
+        discImageTip(images, 1),
+        title +
+            "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn・Brasero: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+            "K3b: 書き込みが終わらなくなるシンボリックリンクがあるため、この形式では書けません"
+            "（例: /top/l）\n" +
+            assumption);
+}
+
 // The first path is the first the writer meets: folder by folder, names in the order of their
 // bytes, a folder's own entries before those of a sibling whose name it begins.
 TEST(DiscImageTipTest, TheFirstPathIsTheFirstInTheOrderOfTheDisc) {

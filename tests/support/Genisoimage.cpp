@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <sys/wait.h>
 
 namespace brimline::testkit {
@@ -76,6 +77,15 @@ GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::strin
     // ends as if all were well.
     return {WIFEXITED(status) && WEXITSTATUS(status) == 0,
             said.find("lengths do not match") != std::string::npos};
+}
+
+bool genisoimageFinishes(const TopFolders& topFolders) {
+    constexpr int boundSeconds = 3;
+    constexpr int timedOut = 124; // timeout(1)'s status for a command it ended
+    const std::string command = "timeout " + std::to_string(boundSeconds) + " env " +
+                                commandFor(topFolders, "-print-size -quiet") + " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == timedOut);
 }
 
 bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {

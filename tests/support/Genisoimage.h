@@ -13,6 +13,10 @@ namespace brimline::testkit {
 // it.
 [[nodiscard]] std::uint64_t genisoimageSectors(const TopFolders& topFolders);
 
+// Whether genisoimage tells the size of a disc holding those folders within a few seconds, where
+// it takes milliseconds: false where it would go on for ever.
+[[nodiscard]] bool genisoimageFinishes(const TopFolders& topFolders);
+
 // What genisoimage does given those folders and `imageFile`: whether it writes the image and ends
 // well, and whether it says the path tables it wrote do not match its folders.
 struct GenisoimageWrite {

@@ -70,7 +70,7 @@ public:
         for (const std::string& name : order) {
             folder("/" + name, sources[name]);
         }
-        return {m_tally.sectors(), m_stop};
+        return {m_tally.sectors(), m_stop, m_hang};
     }
 
 private:
@@ -112,12 +112,16 @@ private:
         if (m_stop.empty() && !m_folder.stopsWriter().empty()) {
             m_stop = discPath + "/" + std::string(m_folder.stopsWriter());
         }
+        if (m_hang.empty() && !m_folder.hangsWriter().empty()) {
+            m_hang = discPath + "/" + std::string(m_folder.hangsWriter());
+        }
     }
 
     image::GenisoimageFolder m_folder;
     image::GenisoimageTally m_tally;
     std::set<std::string> m_taken;
     std::string m_stop;
+    std::string m_hang;
 };
 
 } // namespace

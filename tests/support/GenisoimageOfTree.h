@@ -14,6 +14,7 @@ namespace brimline::testkit {
 struct GenisoimageDisc {
     std::uint64_t sectors = 0;
     std::string stopsWriter;
+    std::string hangsWriter; // the first symbolic link on which genisoimage never finishes
 };
 [[nodiscard]] GenisoimageDisc genisoimageOfTree(const TopFolders& topFolders);
 

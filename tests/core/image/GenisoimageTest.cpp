@@ -356,6 +356,45 @@ TEST_P(GenisoimageWideStopTest, StopsGenisoimage) {
 INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageWideStopTest, ::testing::ValuesIn(wideStopCases),
                          CaseName());
 
+// genisoimage looks through the Rock Ridge fields of some symbolic links for ever: the field of a
+// long target in a continuation area outgrows the byte that tells its length. Near misses finish.
+struct LinkCase {
+    const char* name;
+    std::string target;
+};
+
+const LinkCase linkCases[] = {
+    {"ComponentsOf250And145", repeated("c", 250) + "/" + repeated("c", 145) + "/cccccc"},
+    {"ComponentsOf250And144", repeated("c", 250) + "/" + repeated("c", 144) + "/cccccc"},
+    {"ComponentsOf250And146", repeated("c", 250) + "/" + repeated("c", 146) + "/cccccc"},
+    {"ComponentsOf103And238", repeated("c", 103) + "/" + repeated("d", 238) + "/eeeeee"},
+    {"ComponentsOf30And240", repeated("c", 30) + "/" + repeated("d", 240) + "/eeeeee"},
+    {"CurrentFolder500Times", repeated("./", 500) + "f"},
+    {"CurrentFolder176Times", repeated("./", 176) + "f"},
+    {"CurrentFolder175Times", repeated("./", 175) + "f"},
+    {"ParentFolder200Times", repeated("../", 200) + "f"},
+    {"ParentFolder160Times", repeated("../", 160) + "f"},
+};
+
+class GenisoimageLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(GenisoimageLinkTest, HangsWhereGenisoimageNeverFinishes) {
+    TemporaryTree tree;
+    tree.file("sub/other.txt", 10);
+    tree.symlink(GetParam().target, "sub/l");
+    const TopFolders top{{"Top", tree.root()}};
+    const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
+    const bool finishes = testkit::genisoimageFinishes(top);
+    EXPECT_EQ(disc.hangsWriter.empty(), finishes) << disc.hangsWriter;
+    if (finishes) {
+        EXPECT_EQ(disc.sectors, genisoimageSectors(top));
+    } else {
+        EXPECT_EQ(disc.hangsWriter, "/Top/sub/l");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, GenisoimageLinkTest, ::testing::ValuesIn(linkCases), CaseName());
+
 // genisoimage refuses a file of 4 GiB less one byte, a byte less than libisofs refuses.
 TEST(GenisoimageTreeTest, AFileOfFourGibibytesLessOneByteIsRefused) {
     constexpr std::uint64_t refused = 0xffffffffU;

@@ -660,6 +660,38 @@ TEST(WalkerImageTest, ALinkTargetOf1024BytesStopsXorrisoAndStaysOutOfXfburns) {
     }
 }
 
+// genisoimage never finishes on some symbolic links of long targets: the estimate names the first
+// on the disc, whichever thread walked it, where genisoimage takes milliseconds without them.
+TEST(WalkerImageTest, ALinkGenisoimageNeverFinishesOnTakesThePlaceOfTheSize) {
+    const std::string hangs = repeated("c", 250) + "/" + repeated("c", 145) + "/cccccc";
+    const std::string nearMiss = repeated("c", 250) + "/" + repeated("c", 144) + "/cccccc";
+    TemporaryTree tree;
+    for (const char* folder : {"a/z", "b", "c/d/e"}) {
+        tree.file(std::string(folder) + "/f.txt", 3000);
+        tree.symlink(nearMiss, std::string(folder) + "/near");
+    }
+    const TopFolders top = onTheDisc({tree.root()});
+    const std::string topName = top[0].first;
+    for (const Crew& crew : crews) {
+        FolderWalker walker = crew.walker();
+        walker.layOutDiscImage();
+        (void)walker.totalBytes(tree.root());
+        EXPECT_EQ(walker.discImage(image::Writer::genisoimage)->sectors, genisoimageSectors(top))
+            << crew.name;
+    }
+    tree.symlink(hangs, "c/d/e/l");
+    tree.symlink(hangs, "b/l");
+    EXPECT_FALSE(testkit::genisoimageFinishes(top));
+    for (const Crew& crew : crews) {
+        FolderWalker walker = crew.walker();
+        walker.layOutDiscImage();
+        (void)walker.totalBytes(tree.root());
+        const image::DiscImage disc = walker.discImage(image::Writer::genisoimage).value();
+        EXPECT_EQ(disc.stopKind, image::StopKind::writerHangs) << crew.name;
+        EXPECT_EQ(disc.writerStops, "/" + topName + "/b/l") << crew.name;
+    }
+}
+
 TEST(WalkerImageTest, AMeasurementThatFailsOrStopsEarlyLeavesNoEstimate) {
     TemporaryTree tree;
     tree.file("big", 10000);
