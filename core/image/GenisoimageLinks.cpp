@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 namespace brimline::image {
@@ -20,6 +21,24 @@ constexpr std::uint8_t current = 2;
 constexpr std::uint8_t parent = 4;
 constexpr std::uint8_t root = 8;
 
+// The offset from Greenwich of the local time, in quarters of an hour, as genisoimage.c's
+// iso9660_date writes it last in each time stamp; found once, for the time when it is first asked
+// for, since the layout knows no file's times.
+std::uint8_t localOffset() {
+    static const std::uint8_t offset = [] {
+        const std::time_t now = std::time(nullptr);
+        const std::tm local = *std::localtime(&now);
+        const std::tm greenwich = *std::gmtime(&now);
+        const int dayDifference = greenwich.tm_year != local.tm_year
+                                      ? (greenwich.tm_year < local.tm_year ? -1 : 1)
+                                      : greenwich.tm_yday - local.tm_yday;
+        const int minutes = greenwich.tm_min - local.tm_min +
+                            60 * (greenwich.tm_hour - local.tm_hour + 24 * dayDifference);
+        return static_cast<std::uint8_t>(-minutes / 15);
+    }();
+    return offset;
+}
+
 // The fields of one symbolic link as rock.c writes them, byte by byte, before the image's places
 // are known: the continuation fields point nowhere yet.
 class LinkFields {
@@ -37,7 +56,10 @@ public:
         addTarget();
         room(26);
         field("TF", {26, 1, 0x0e});
-        unknown(21); // the times
+        for (int stamp = 0; stamp < 3; ++stamp) {
+            unknown(6); // the date and the time of day
+            put(localOffset());
+        }
         closeArea();
     }
 

@@ -374,6 +374,10 @@ const LinkCase linkCases[] = {
     {"CurrentFolder175Times", repeated("./", 175) + "f"},
     {"ParentFolder200Times", repeated("../", 200) + "f"},
     {"ParentFolder160Times", repeated("../", 160) + "f"},
+    // The look lands on the offset of the local time from Greenwich in a time stamp: zero, which
+    // keeps it there, where the local time is Greenwich's.
+    {"LandsOnTheTimeZone", repeated("a", 44) + "/" + repeated("E", 70) + "/" + repeated("b", 101) +
+                               "/" + repeated("b", 124) + "/" + repeated("E", 85)},
 };
 
 class GenisoimageLinkTest : public ::testing::TestWithParam<LinkCase> {};
