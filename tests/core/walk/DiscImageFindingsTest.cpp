@@ -293,6 +293,18 @@ const FindingsCase findingsCases[] = {
          file("c/same/x/below/again");
      },
      {"a/same", "b/same", "c/same"}},
+    // The file's record, four bytes longer than the folder's, ends the first sector of /same.
+    {"AFileThenAFolderOfItsNameAtTheEndOfASector",
+     [](TemporaryTree& tree) {
+         SizedFiles file(tree);
+         for (int i = 10; i < 23; ++i) {
+             file("a/same/f" + std::to_string(i));
+         }
+         file("a/same/" + repeated("q", 85));
+         file("a/same/x");
+         file("b/same/x/inside");
+     },
+     {"a/same", "b/same"}},
     {"AFolderThenAFileOfItsName",
      [](TemporaryTree& tree) {
          SizedFiles file(tree);
