@@ -30,10 +30,10 @@ public:
 
     // An entry of the folder last laid out for which genisoimage writes no image, or an empty
     // view: two entries of one name, two names whose first 103 bytes are the same (the Joliet
-    // tree cannot tell them apart), or a name that is not UTF-8 or holds a character beyond UCS-2
-    // (genisoimage tells the size but stops when it writes the image).
+    // tree cannot tell them apart), a name that is not UTF-8 (genisoimage tells the size but stops
+    // when it writes the image), or a name whose character beyond UCS-2 the Joliet sorts reach.
     [[nodiscard]] std::string_view stopsWriter() const { return m_stop; }
-    // A symbolic link of that folder on which genisoimage never finishes (genisoimageHangsOnLink),
+    // A symbolic link of that folder on which genisoimage never finishes (genisoimageLinkFields),
     // the first in the order of the names' bytes, or an empty view.
     [[nodiscard]] std::string_view hangsWriter() const { return m_hang; }
 
