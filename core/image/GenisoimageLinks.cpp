@@ -46,7 +46,6 @@ public:
     LinkFields(std::size_t isoNameLength, std::string_view name, std::string_view target,
                std::vector<std::size_t>& continued)
         : m_target(target), m_continued(continued) {
-        m_continued.clear();
         m_used = std::max(70, static_cast<int>((33 + isoNameLength + 1) / 2 * 2));
         field("RR", {5, 1, 0x8d});
         addName(name);
@@ -68,8 +67,11 @@ public:
         return m_firstArea != 0 ? static_cast<std::size_t>(m_firstArea) : m_bytes.size();
     }
 
-    // sort_n_finish's look through the fields, when some are continued.
-    [[nodiscard]] bool hangs() const {
+    // sort_n_finish's look through the fields, when some are continued: the continuation fields
+    // it meets give the folder's continuation area the pieces it holds, which are the areas the
+    // fields continue in unless a length kept short sends the look astray. Returns whether it
+    // never ends.
+    bool lookThrough() {
         if (m_areaStart == 0) {
             return false;
         }
@@ -77,6 +79,9 @@ public:
         for (int left = static_cast<int>(m_bytes.size()); left > 3;) {
             if (at + 2 >= m_bytes.size() || !m_known[at + 2]) {
                 return false;
+            }
+            if (isContinuation(at)) {
+                m_continued.push_back(lengthAt(at + 20));
             }
             const std::uint8_t length = m_bytes[at + 2];
             if (length == 0) {
@@ -90,6 +95,18 @@ public:
 
 private:
     [[nodiscard]] int here() const { return static_cast<int>(m_bytes.size()); }
+    [[nodiscard]] bool isContinuation(std::size_t at) const {
+        return m_known[at] && m_known[at + 1] && m_bytes[at] == 'C' && m_bytes[at + 1] == 'E';
+    }
+    // get_733: the length a continuation field gives its area, as far as it is known.
+    [[nodiscard]] std::size_t lengthAt(std::size_t at) const {
+        std::size_t value = 0;
+        for (std::size_t i = 4; i-- > 0;) {
+            const bool known = at + i < m_bytes.size() && m_known[at + i];
+            value = value << 8U | (known ? m_bytes[at + i] : 0U);
+        }
+        return value;
+    }
     // MAYBE_ADD_CE_ENTRY: whether `bytes` more would leave no room for a continuation field.
     [[nodiscard]] bool full(int bytes) const {
         return bytes + continuationSize + m_used + (here() - m_areaStart) > m_limit;
@@ -126,7 +143,6 @@ private:
         if (m_areaStart != 0) {
             both(static_cast<std::size_t>(m_areaStart) - 8,
                  static_cast<std::uint32_t>(here() - m_areaStart));
-            m_continued.push_back(static_cast<std::size_t>(here() - m_areaStart));
         }
     }
 
@@ -135,8 +151,6 @@ private:
         if (m_areaStart != 0) {
             both(static_cast<std::size_t>(m_areaStart) - 8,
                  static_cast<std::uint32_t>(here() + continuationSize - m_areaStart));
-            m_continued.push_back(
-                static_cast<std::size_t>(here() + continuationSize - m_areaStart));
         }
         field("CE", {continuationSize, 1});
         for (int i = 0; i < 24; ++i) {
@@ -271,8 +285,10 @@ private:
 LinkFieldsLayout genisoimageLinkFields(std::size_t isoNameLength, std::string_view name,
                                        std::string_view target,
                                        std::vector<std::size_t>& continued) {
-    const LinkFields fields(isoNameLength, name, target, continued);
-    return {fields.inRecord(), fields.hangs()};
+    continued.clear();
+    LinkFields fields(isoNameLength, name, target, continued);
+    const bool hangs = fields.lookThrough();
+    return {fields.inRecord(), hangs};
 }
 
 } // namespace brimline::image
