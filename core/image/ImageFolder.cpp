@@ -220,10 +220,27 @@ int compareUcs2(std::u16string_view name, std::u16string_view other) {
 
 // libisofs reads a link's target into room for 1,023 bytes and a zero, and fails a longer
 // target as "Rock Ridge path too long" (lfs_readlink of fs_local.c, with LIBISOFS_NODE_PATH_MAX
-// of node.h): it counts the target's bytes, not those of the field that holds it.
+// of node.h): it counts the target's bytes, not those of the field that holds it. It then fails
+// a target with a component of more than 255 bytes as "Rock Ridge leaf name too long"
+// (iso_node_is_valid_link_dest of node.c, LIBISOFS_NODE_NAME_MAX).
 bool targetTooLong(const Entry& entry) {
     constexpr std::size_t longestTarget = 1023;
-    return entry.kind == EntryKind::link && entry.linkTarget.size() > longestTarget;
+    constexpr std::size_t longestComponent = 255;
+    if (entry.kind != EntryKind::link) {
+        return false;
+    }
+    const std::string_view target = entry.linkTarget;
+    if (target.size() > longestTarget) {
+        return true;
+    }
+    for (std::size_t from = 0; from < target.size();) {
+        const std::size_t slash = std::min(target.find('/', from), target.size());
+        if (slash - from > longestComponent) {
+            return true;
+        }
+        from = slash + 1;
+    }
+    return false;
 }
 
 // Xfburn adds a folder's entries one by one, each only when it can stat it: a link that leads

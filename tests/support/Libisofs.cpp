@@ -39,7 +39,8 @@ void startLibisofs() {
 
 // Adds what a folder holds, entry by entry, as Xfburn does: an entry whose stat fails (a link
 // that leads nowhere) is left out, and so are fifos and sockets; links are kept as links. A link
-// whose target libisofs cannot read whole is left out too: Xfburn lists the error and goes on.
+// whose target libisofs refuses (too long, or with a component too long) is left out too:
+// Xfburn lists the error and goes on.
 void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
     for (const ListedEntry& entry : listFolder(path)) {
         if (entry.leadsNowhere || entry.kind == image::EntryKind::special) {
@@ -48,8 +49,9 @@ void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
         const std::string child = path + "/" + entry.name;
         IsoNode* node = nullptr;
         const int added = iso_tree_add_node(disc, parent, child.c_str(), &node);
-        if (added == static_cast<int>(ISO_RR_PATH_TOO_LONG) &&
-            entry.kind == image::EntryKind::link) {
+        const bool refusedTarget = added == static_cast<int>(ISO_RR_PATH_TOO_LONG) ||
+                                   added == static_cast<int>(ISO_RR_NAME_TOO_LONG);
+        if (refusedTarget && entry.kind == image::EntryKind::link) {
             continue;
         }
         check(added, "adding " + child);

@@ -621,6 +621,46 @@ TEST(WalkerImageTest, AFileOfFourGibibytesMakesTheImageUnwritable) {
                  std::runtime_error);
 }
 
+// libisofs also refuses a link whose target has a component of more than 255 bytes, however
+// short the whole target: xorriso stops there and Xfburn leaves the link out.
+TEST(WalkerImageTest, ALinkTargetWithAComponentOver255BytesStopsXorriso) {
+    struct Row {
+        std::string target;
+        bool refused;
+    };
+    const Row rows[] = {
+        {repeated("a", 255), false},
+        {repeated("a", 256), true},
+        {"../" + repeated("b", 255) + "/c", false},
+        {"/" + repeated("b", 256) + "/c", true},
+        {"./" + repeated("d", 100) + "/" + repeated("e", 300), true},
+    };
+    for (const Row& row : rows) {
+        TemporaryTree tree;
+        tree.file("f", 1);
+        tree.symlink(row.target, "l");
+        const TopFolders top = onTheDisc({tree.root()});
+        const std::size_t bytes = row.target.size();
+        if (row.refused) {
+            EXPECT_THROW((void)xorrisoSectors(top), std::runtime_error) << bytes;
+        }
+        for (const Crew& crew : crews) {
+            FolderWalker walker = crew.walker();
+            walker.layOutDiscImage();
+            (void)walker.totalBytes(tree.root());
+            const image::DiscImage xorriso = walker.discImage().value();
+            EXPECT_EQ(xorriso.stopKind,
+                      row.refused ? image::StopKind::linkTargetTooLong : image::StopKind::none)
+                << crew.name << ", " << bytes;
+            if (!row.refused) {
+                EXPECT_EQ(xorriso.sectors, xorrisoSectors(top)) << crew.name << ", " << bytes;
+            }
+            EXPECT_EQ(walker.discImage(image::Writer::libisofs)->sectors, libisofsSectors(top))
+                << crew.name << ", " << bytes;
+        }
+    }
+}
+
 // libisofs reads a link's target of at most 1,023 bytes: xorriso stops at the first longer one
 // on the disc and writes no image, and Xfburn leaves each such link out and writes the rest.
 // (genisoimage does not finish on such targets: it is left out here.)
