@@ -1,5 +1,7 @@
 #include "tests/support/Genisoimage.h"
 
+#include "tests/support/GraftPoint.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,7 +32,7 @@ bool deeperThanSevenLevels(const TopFolders& topFolders) {
 // instead of its path list, in a UTF-8 locale, as genisoimage reads names in the locale's set.
 std::string commandFor(const TopFolders& topFolders, const std::string& output) {
     std::string command =
-        "LC_ALL=C.UTF-8 genisoimage -gui -graft-points " + output +
+        timeLimited("env LC_ALL=C.UTF-8 genisoimage") + " -gui -graft-points " + output +
         " -volid 'K3b data project' -volset '' -appid 'K3B THE CD KREATOR (C) 1998-2018 SEBASTIAN "
         "TRUEG, MICHAL MALEK AND LESLIE ZHAI' -publisher '' -preparer '' -sysid LINUX "
         "-volset-size 1 -volset-seqno 1 -sort /dev/null -rational-rock -hide-list /dev/null "
@@ -41,7 +43,7 @@ std::string commandFor(const TopFolders& topFolders, const std::string& output) 
     }
     command += " -iso-level 3";
     for (const auto& [name, path] : topFolders) {
-        command += " '" + name + "/=" + path + "'";
+        command += " " + graftPoint(name, path);
     }
     return command;
 }
@@ -62,7 +64,8 @@ std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
 }
 
 GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile) {
-    const std::string command = commandFor(topFolders, "-quiet -o '" + imageFile + "'") + " 2>&1";
+    const std::string command =
+        commandFor(topFolders, "-quiet -o " + shellWord(imageFile)) + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
         throw std::runtime_error("cannot run genisoimage");

@@ -1,5 +1,7 @@
 #include "tests/support/Xorriso.h"
 
+#include "tests/support/GraftPoint.h"
+
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -11,9 +13,10 @@ namespace brimline::testkit {
 namespace {
 
 std::string commandFor(const TopFolders& topFolders, const std::string& options) {
-    std::string command = "LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -graft-points " + options;
+    std::string command =
+        timeLimited("env LC_ALL=C.UTF-8 xorriso -as mkisofs -J -R -graft-points " + options);
     for (const auto& [name, path] : topFolders) {
-        command += " '" + name + "/=" + path + "' ";
+        command += " " + graftPoint(name, path);
     }
     return command;
 }
@@ -38,7 +41,7 @@ std::uint64_t xorrisoSectors(const TopFolders& topFolders) {
 namespace brimline::testkit {
 
 XorrisoWrite xorrisoWrite(const TopFolders& topFolders, const std::string& imageFile) {
-    const std::string command = commandFor(topFolders, "-o '" + imageFile + "'") + " 2>&1";
+    const std::string command = commandFor(topFolders, "-o " + shellWord(imageFile)) + " 2>&1";
     FILE* output = ::popen(command.c_str(), "r");
     if (output == nullptr) {
         throw std::runtime_error("cannot run xorriso");
