@@ -1,0 +1,133 @@
+#include "tests/support/AdversarialTree.h"
+#include "tests/support/ListedFolder.h"
+#include "tests/support/TemporaryTree.h"
+#include "tests/support/WriterComparison.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace brimline {
+namespace {
+
+using testkit::adversarialTree;
+using testkit::TemporaryTree;
+using testkit::TreeDescription;
+using testkit::TreeEntry;
+
+// --- The trees themselves ---
+
+// What a made tree holds, path by path: the kind, the size of a file, the target of a link,
+// and which paths share their file.
+std::map<std::string, std::string> contentsOf(const std::string& root) {
+    std::map<std::string, std::string> contents;
+    std::map<ino_t, std::string> firstPathOfFile;
+    std::vector<std::string> folders{""};
+    while (!folders.empty()) {
+        const std::string folder = folders.back();
+        folders.pop_back();
+        for (const testkit::ListedEntry& entry : testkit::listFolder(root + folder)) {
+            const std::string path = folder + "/" + entry.name;
+            std::string& what = contents[path];
+            what = std::to_string(static_cast<int>(entry.kind));
+            if (entry.kind == image::EntryKind::folder) {
+                folders.push_back(path);
+            } else if (entry.kind == image::EntryKind::file) {
+                const auto [first, _] = firstPathOfFile.emplace(entry.status.st_ino, path);
+                what += " " + std::to_string(entry.status.st_size) + " " + first->second;
+            } else if (entry.kind == image::EntryKind::link) {
+                what += " " + entry.target;
+            }
+        }
+    }
+    return contents;
+}
+
+constexpr std::uint64_t madeSeeds[] = {1, 2, 3, 5, 8, 13, 21, 34};
+
+TEST(AdversarialTreeTest, OneSeedAlwaysGivesOneTree) {
+    for (const std::uint64_t seed : madeSeeds) {
+        EXPECT_EQ(adversarialTree(seed), adversarialTree(seed)) << seed;
+        EXPECT_NE(adversarialTree(seed), adversarialTree(seed + 1)) << seed;
+    }
+}
+
+// The script of a tree, run by bash in an empty folder, makes what the tree's description makes,
+// whatever bytes its names and targets hold.
+TEST(AdversarialTreeTest, ItsScriptMakesTheSameTree) {
+    for (const std::uint64_t seed : {1, 5, 21}) {
+        const TreeDescription description = adversarialTree(seed);
+        TemporaryTree made;
+        testkit::buildTree(description, made);
+        TemporaryTree scripted;
+        const std::string script = scripted.path("make.sh");
+        std::ofstream(script) << testkit::shellScript(description);
+        ASSERT_EQ(std::system(("cd '" + scripted.root() + "' && bash make.sh").c_str()), 0) << seed;
+        std::remove(script.c_str());
+        EXPECT_EQ(contentsOf(scripted.root()), contentsOf(made.root())) << seed;
+    }
+}
+
+// Shrinking keeps what is looked for and leaves out what it does not need: of a tree looked at
+// for a file of a name longer than 100 bytes, one watched folder and one such file remain, its
+// name shortened as far as the test allows.
+TEST(AdversarialTreeTest, ShrinkingKeepsOnlyWhatTheTestNeeds) {
+    const auto longFileName = [](const TreeDescription& tree) {
+        return std::any_of(tree.entries.begin(), tree.entries.end(), [](const TreeEntry& entry) {
+            const std::string name = entry.path.substr(entry.path.rfind('/') + 1);
+            return entry.kind == TreeEntry::Kind::file && name.size() > 100;
+        });
+    };
+    std::uint64_t seed = 1;
+    while (!longFileName(adversarialTree(seed)) || adversarialTree(seed).watched.size() < 2) {
+        ++seed;
+    }
+    const TreeDescription shrunk = testkit::shrunkTree(adversarialTree(seed), longFileName);
+    EXPECT_TRUE(longFileName(shrunk));
+    EXPECT_EQ(shrunk.watched.size(), 1U);
+    const auto others =
+        std::count_if(shrunk.entries.begin(), shrunk.entries.end(),
+                      [](const TreeEntry& entry) { return entry.kind != TreeEntry::Kind::folder; });
+    EXPECT_EQ(others, 1);
+    for (const TreeEntry& entry : shrunk.entries) {
+        const std::string name = entry.path.substr(entry.path.rfind('/') + 1);
+        EXPECT_LE(name.size(), entry.kind == TreeEntry::Kind::file ? 201U : 2U) << entry.path;
+        EXPECT_EQ(entry.size, 0U) << entry.path;
+    }
+}
+
+// --- The estimate against each writer ---
+
+// Trees that the estimate and every writer agree on. The sanitizers' builds run fewer of them,
+// each several times slower there.
+constexpr std::uint64_t agreedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::size_t agreedSeedCount = 4;
+#else
+constexpr std::size_t agreedSeedCount = std::size(agreedSeeds);
+#endif
+
+class DiscImageDifferentialTest : public ::testing::TestWithParam<std::uint64_t> {};
+
+TEST_P(DiscImageDifferentialTest, EachWriterWritesWhatTheEstimateSays) {
+    const testkit::DifferentialCase result = testkit::differentialCase(GetParam());
+    for (const testkit::WriterVerdict& verdict : result.verdicts) {
+        EXPECT_TRUE(verdict.agree()) << testkit::writerName(verdict.writer);
+    }
+    for (const std::string& report : result.reports) {
+        ADD_FAILURE() << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DiscImageDifferentialTest,
+                         ::testing::ValuesIn(agreedSeeds, agreedSeeds + agreedSeedCount),
+                         [](const ::testing::TestParamInfo<std::uint64_t>& row) {
+                             return "Seed" + std::to_string(row.param);
+                         });
+
+} // namespace
+} // namespace brimline

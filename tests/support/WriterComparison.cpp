@@ -1,0 +1,140 @@
+#include "tests/support/WriterComparison.h"
+
+#include "core/walk/DiscImageEstimate.h"
+#include "core/walk/FolderWalker.h"
+#include "tests/support/Crew.h"
+#include "tests/support/Genisoimage.h"
+#include "tests/support/Libisofs.h"
+#include "tests/support/TemporaryTree.h"
+#include "tests/support/Xorriso.h"
+
+#include <exception>
+#include <functional>
+#include <stdexcept>
+
+namespace brimline::testkit {
+
+namespace {
+
+std::size_t placeOf(image::Writer writer) {
+    return static_cast<std::size_t>(writer);
+}
+
+// The estimate of each writer, none where it says the writer writes no image.
+std::array<std::optional<std::uint64_t>, image::writers.size()>
+estimates(const TemporaryTree& tree, const TreeDescription& description, std::size_t crew) {
+    FolderWalker walker = crews[crew].walker();
+    walker.layOutDiscImage();
+    for (const std::string& watched : description.watched) {
+        (void)walker.totalBytes(tree.path(watched));
+    }
+    const image::DiscImages images = walker.discImages().value();
+    std::array<std::optional<std::uint64_t>, image::writers.size()> out;
+    for (std::size_t place = 0; place < images.size(); ++place) {
+        const image::DiscImage& disc = images[place];
+        if (!disc.tooLargeFile && disc.stopKind == image::StopKind::none) {
+            out[place] = disc.sectors;
+        }
+    }
+    return out;
+}
+
+TopFolders onTheDisc(const TemporaryTree& tree, const TreeDescription& description) {
+    TopFolders top;
+    for (const std::string& watched : description.watched) {
+        top.emplace_back(DiscImageEstimate::topName(tree.path(watched)), tree.path(watched));
+    }
+    return top;
+}
+
+// What the writer writes: its size, or none where it fails or overruns its time limit. An image
+// that genisoimage writes with path tables that do not match its folders is none either: no
+// disc can be made of it.
+std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top) {
+    try {
+        switch (writer) {
+        case image::Writer::xorriso:
+            return xorrisoSectors(top);
+        case image::Writer::libisofs:
+            return libisofsSectors(top);
+        case image::Writer::genisoimage: {
+            const std::uint64_t sectors = genisoimageSectors(top);
+            return genisoimageWrites(top, "/dev/null") ? std::optional(sectors) : std::nullopt;
+        }
+        }
+    } catch (const std::runtime_error&) {
+    }
+    return std::nullopt;
+}
+
+std::string sectorsText(const std::optional<std::uint64_t>& sectors) {
+    return sectors ? std::to_string(*sectors) + " sectors" : "no image";
+}
+
+std::string verdictText(const WriterVerdict& verdict) {
+    return std::string(writerName(verdict.writer)) + " writes " + sectorsText(verdict.written) +
+           ", the estimate says " + sectorsText(verdict.estimated);
+}
+
+} // namespace
+
+const char* writerName(image::Writer writer) {
+    switch (writer) {
+    case image::Writer::xorriso:
+        return "xorriso";
+    case image::Writer::libisofs:
+        return "libisofs";
+    case image::Writer::genisoimage:
+        return "genisoimage";
+    }
+    return "?";
+}
+
+WriterVerdicts compareWriters(const TreeDescription& description, std::size_t crew) {
+    TemporaryTree tree;
+    buildTree(description, tree);
+    const auto estimated = estimates(tree, description, crew);
+    const TopFolders top = onTheDisc(tree, description);
+    WriterVerdicts verdicts;
+    for (const image::Writer writer : image::writers) {
+        verdicts[placeOf(writer)] = {writer, estimated[placeOf(writer)], written(writer, top)};
+    }
+    return verdicts;
+}
+
+WriterVerdict compareWriter(const TreeDescription& description, std::size_t crew,
+                            image::Writer writer) {
+    TemporaryTree tree;
+    buildTree(description, tree);
+    return {writer, estimates(tree, description, crew)[placeOf(writer)],
+            written(writer, onTheDisc(tree, description))};
+}
+
+DifferentialCase differentialCase(std::uint64_t seed) {
+    DifferentialCase result;
+    result.seed = seed;
+    const std::size_t crew = seed % std::size(crews);
+    const TreeDescription tree = adversarialTree(seed);
+    result.verdicts = compareWriters(tree, crew);
+    for (const WriterVerdict& verdict : result.verdicts) {
+        if (verdict.agree()) {
+            continue;
+        }
+        // A smaller tree that the walker cannot measure shows nothing of the difference.
+        const TreeTest stillDiffers = [&](const TreeDescription& candidate) {
+            try {
+                return !compareWriter(candidate, crew, verdict.writer).agree();
+            } catch (const std::exception&) {
+                return false;
+            }
+        };
+        const TreeDescription shrunk = shrunkTree(tree, stillDiffers);
+        result.reports.push_back("seed " + std::to_string(seed) + ", walker \"" + crews[crew].name +
+                                 "\": " + verdictText(verdict) + "\nshrunk: " +
+                                 verdictText(compareWriter(shrunk, crew, verdict.writer)) + "\n" +
+                                 shellScript(shrunk));
+    }
+    return result;
+}
+
+} // namespace brimline::testkit
