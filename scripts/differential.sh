@@ -16,4 +16,4 @@ fi
 cmake --build build/dev --target brimline_differential -j2
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export BRIMLINE_WRITER_SECONDS=${BRIMLINE_WRITER_SECONDS:-5}
-exec build/dev/tests/brimline_differential "$count" "$first"
+exec build/dev/tests/brimline_differential "$count" "$first" "${BRIMLINE_SHRUNK_OF_A_KIND:-3}"

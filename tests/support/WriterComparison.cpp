@@ -110,7 +110,17 @@ WriterVerdict compareWriter(const TreeDescription& description, std::size_t crew
             written(writer, onTheDisc(tree, description))};
 }
 
-DifferentialCase differentialCase(std::uint64_t seed) {
+std::string differenceKind(const WriterVerdict& verdict) {
+    std::string kind = std::string(writerName(verdict.writer)) + ": ";
+    if (!verdict.written || !verdict.estimated) {
+        return kind + "writes " + (verdict.written ? "an image" : "none") + ", estimate " +
+               (verdict.estimated ? "an image" : "none");
+    }
+    const auto over = static_cast<long long>(*verdict.estimated - *verdict.written);
+    return kind + "estimate " + (over > 0 ? "+" : "") + std::to_string(over) + " sectors";
+}
+
+DifferentialCase differentialCase(std::uint64_t seed, const ShrinkChoice& shrinks) {
     DifferentialCase result;
     result.seed = seed;
     const std::size_t crew = seed % std::size(crews);
@@ -118,6 +128,12 @@ DifferentialCase differentialCase(std::uint64_t seed) {
     result.verdicts = compareWriters(tree, crew);
     for (const WriterVerdict& verdict : result.verdicts) {
         if (verdict.agree()) {
+            continue;
+        }
+        const std::string found = "seed " + std::to_string(seed) + ", walker \"" +
+                                  crews[crew].name + "\": " + verdictText(verdict) + "\n";
+        if (shrinks && !shrinks(verdict)) {
+            result.reports.push_back(found + "(not shrunk: " + differenceKind(verdict) + ")\n");
             continue;
         }
         // A smaller tree that the walker cannot measure shows nothing of the difference.
@@ -129,10 +145,9 @@ DifferentialCase differentialCase(std::uint64_t seed) {
             }
         };
         const TreeDescription shrunk = shrunkTree(tree, stillDiffers);
-        result.reports.push_back("seed " + std::to_string(seed) + ", walker \"" + crews[crew].name +
-                                 "\": " + verdictText(verdict) + "\nshrunk: " +
-                                 verdictText(compareWriter(shrunk, crew, verdict.writer)) + "\n" +
-                                 shellScript(shrunk));
+        result.reports.push_back(
+            found + "shrunk: " + verdictText(compareWriter(shrunk, crew, verdict.writer)) + "\n" +
+            shellScript(shrunk));
     }
     return result;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ struct DifferentialCase {
     std::vector<std::string> reports;
 };
 
-[[nodiscard]] DifferentialCase differentialCase(std::uint64_t seed);
+// Which differences to shrink; the others are reported as they are found.
+using ShrinkChoice = std::function<bool(const WriterVerdict&)>;
+
+[[nodiscard]] DifferentialCase differentialCase(std::uint64_t seed,
+                                                const ShrinkChoice& shrinks = nullptr);
+
+// The kind of a difference: the writer and what each side says (none, or the sectors that the
+// estimate lacks or has beyond the writer's).
+[[nodiscard]] std::string differenceKind(const WriterVerdict& verdict);
 
 } // namespace brimline::testkit
