@@ -102,6 +102,21 @@ TEST(AdversarialTreeTest, ShrinkingKeepsOnlyWhatTheTestNeeds) {
 
 // --- The estimate against each writer ---
 
+// Watched folders and names that hold quotes, spaces, stars, equals signs and backslashes reach
+// every writer as they are: each writes an image, of the size that the estimate says.
+TEST(WriterOracleTest, NamesThatAShellOrAGraftPointReadsApartReachTheWriters) {
+    TreeDescription tree;
+    tree.watched = {"w0/it's", "w1/x=y\\z", "w2/a b*"};
+    for (const std::string& watched : tree.watched) {
+        tree.entries.push_back({TreeEntry::Kind::folder, watched, 0, {}});
+        tree.entries.push_back({TreeEntry::Kind::file, watched + "/'=\\* $x", 3000, {}});
+    }
+    for (const testkit::WriterVerdict& verdict : testkit::compareWriters(tree, 0)) {
+        EXPECT_TRUE(verdict.written.has_value()) << testkit::writerName(verdict.writer);
+        EXPECT_TRUE(verdict.agree()) << testkit::writerName(verdict.writer);
+    }
+}
+
 // Trees that the estimate and every writer agree on. The sanitizers' builds run fewer of them,
 // each several times slower there.
 constexpr std::uint64_t agreedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
