@@ -48,6 +48,15 @@ int main(int argc, char** argv) {
             ++unmeasured;
             std::printf("--- seed %llu: %s\n", static_cast<unsigned long long>(seed), error.what());
         }
+        if ((seed - first + 1) % 100 == 0) {
+            std::printf("after %llu trees:", static_cast<unsigned long long>(seed - first + 1));
+            for (const auto writer : brimline::image::writers) {
+                std::printf(
+                    " %s %llu agree", writerName(writer),
+                    static_cast<unsigned long long>(agreed[static_cast<std::size_t>(writer)]));
+            }
+            std::printf("\n");
+        }
         std::fflush(stdout);
     }
     bool allAgreed = unmeasured == 0;

@@ -232,13 +232,13 @@ public:
 
 private:
     void watchedFolders() {
-        static const char* const names[] = {"top",  "top",    "写真",   "a b",
-                                            "it's", "x=y\\z", "data.v2"};
+        std::vector<std::string> names{"top", "写真", "a b", "it's", "x=y\\z", "data.v2"};
+        std::shuffle(names.begin(), names.end(), m_random);
         const std::size_t count = 1 + below(m_random, 3);
-        const bool oneName = count > 1 && chance(m_random, 0.35);
+        const bool oneName = count > 1 && chance(m_random, 0.2);
         for (std::size_t slot = 0; slot < count; ++slot) {
             const std::string root = "w" + std::to_string(slot);
-            const std::string watched = root + "/" + (oneName ? "top" : pick(m_random, names));
+            const std::string watched = root + "/" + (oneName ? names.front() : names[slot]);
             add(Kind::folder, root);
             add(Kind::folder, watched);
             m_tree.watched.push_back(watched);
@@ -654,18 +654,33 @@ private:
         return smaller;
     }
 
+    [[nodiscard]] bool taken(const std::string& path) const {
+        return std::any_of(m_tree.entries.begin(), m_tree.entries.end(),
+                           [&](const TreeEntry& entry) { return entry.path == path; });
+    }
+
+    // A name's first half, or where a name beside it has that, a name of one letter.
+    [[nodiscard]] std::string shorterPath(const std::string& path) const {
+        const std::string parent = parentOf(path);
+        const std::string start = parent.empty() ? "" : parent + "/";
+        const std::string half = start + firstHalf(lastNameOf(path));
+        if (!taken(half) && half.back() != '.') {
+            return half;
+        }
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            if (!taken(start + letter)) {
+                return start + letter;
+            }
+        }
+        return path;
+    }
+
     bool shortenNames() {
         bool smaller = false;
         for (std::size_t i = 0; i < m_tree.entries.size(); ++i) {
             const std::string path = m_tree.entries[i].path;
-            const std::string name = lastNameOf(path);
-            const std::string parent = parentOf(path);
-            const std::string shorter = (parent.empty() ? "" : parent + "/") + firstHalf(name);
-            const bool taken =
-                std::any_of(m_tree.entries.begin(), m_tree.entries.end(),
-                            [&](const TreeEntry& entry) { return entry.path == shorter; });
-            if (name.size() > 1 && !taken && shorter.back() != '.') {
-                smaller = keep(renamed(m_tree, path, shorter)) || smaller;
+            if (lastNameOf(path).size() > 1) {
+                smaller = keep(renamed(m_tree, path, shorterPath(path))) || smaller;
             }
         }
         return smaller;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -72,31 +73,75 @@ TEST(AdversarialTreeTest, ItsScriptMakesTheSameTree) {
     }
 }
 
-// Shrinking keeps what is looked for and leaves out what it does not need: of a tree looked at
-// for a file of a name longer than 100 bytes, one watched folder and one such file remain, its
-// name shortened as far as the test allows.
-TEST(AdversarialTreeTest, ShrinkingKeepsOnlyWhatTheTestNeeds) {
-    const auto longFileName = [](const TreeDescription& tree) {
-        return std::any_of(tree.entries.begin(), tree.entries.end(), [](const TreeEntry& entry) {
-            const std::string name = entry.path.substr(entry.path.rfind('/') + 1);
-            return entry.kind == TreeEntry::Kind::file && name.size() > 100;
-        });
-    };
+std::string lastNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::size_t characterCount(const std::string& name) {
+    return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    }));
+}
+
+std::size_t countOf(const TreeDescription& tree, TreeEntry::Kind kind) {
+    return static_cast<std::size_t>(
+        std::count_if(tree.entries.begin(), tree.entries.end(),
+                      [&](const TreeEntry& entry) { return entry.kind == kind; }));
+}
+
+// The first seed from 1 whose tree holds what is looked for, in at least two watched folders.
+std::uint64_t firstSeedWith(const testkit::TreeTest& holds) {
     std::uint64_t seed = 1;
-    while (!longFileName(adversarialTree(seed)) || adversarialTree(seed).watched.size() < 2) {
+    while (!holds(adversarialTree(seed)) || adversarialTree(seed).watched.size() < 2) {
         ++seed;
     }
-    const TreeDescription shrunk = testkit::shrunkTree(adversarialTree(seed), longFileName);
+    return seed;
+}
+
+// Shrinking keeps what is looked for and leaves out what it does not need: of a tree looked at
+// for a file of a name longer than 100 bytes, one watched folder and one such file remain, its
+// name shortened as far as the test allows, every other name to one character.
+TEST(AdversarialTreeTest, ShrinkingKeepsOnlyWhatTheTestNeeds) {
+    const testkit::TreeTest longFileName = [](const TreeDescription& tree) {
+        return std::any_of(tree.entries.begin(), tree.entries.end(), [](const TreeEntry& entry) {
+            return entry.kind == TreeEntry::Kind::file && lastNameOf(entry.path).size() > 100;
+        });
+    };
+    const TreeDescription shrunk =
+        testkit::shrunkTree(adversarialTree(firstSeedWith(longFileName)), longFileName);
     EXPECT_TRUE(longFileName(shrunk));
     EXPECT_EQ(shrunk.watched.size(), 1U);
-    const auto others =
-        std::count_if(shrunk.entries.begin(), shrunk.entries.end(),
-                      [](const TreeEntry& entry) { return entry.kind != TreeEntry::Kind::folder; });
-    EXPECT_EQ(others, 1);
+    EXPECT_EQ(countOf(shrunk, TreeEntry::Kind::folder) + 1, shrunk.entries.size());
     for (const TreeEntry& entry : shrunk.entries) {
-        const std::string name = entry.path.substr(entry.path.rfind('/') + 1);
-        EXPECT_LE(name.size(), entry.kind == TreeEntry::Kind::file ? 201U : 2U) << entry.path;
+        const std::string name = lastNameOf(entry.path);
+        EXPECT_LE(entry.kind == TreeEntry::Kind::file ? name.size() : characterCount(name),
+                  entry.kind == TreeEntry::Kind::file ? 201U : 1U)
+            << entry.path;
         EXPECT_EQ(entry.size, 0U) << entry.path;
+    }
+}
+
+// A file and its hard link shrink together: the link follows the file's shortened names, and
+// the shrunk tree still makes.
+TEST(AdversarialTreeTest, ShrinkingCarriesHardLinksAlong) {
+    const testkit::TreeTest madeWithAHardLink = [](const TreeDescription& tree) {
+        if (countOf(tree, TreeEntry::Kind::hardLink) == 0) {
+            return false;
+        }
+        TemporaryTree made;
+        try {
+            testkit::buildTree(tree, made);
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    };
+    const TreeDescription shrunk =
+        testkit::shrunkTree(adversarialTree(firstSeedWith(madeWithAHardLink)), madeWithAHardLink);
+    EXPECT_EQ(countOf(shrunk, TreeEntry::Kind::hardLink), 1U);
+    EXPECT_EQ(countOf(shrunk, TreeEntry::Kind::file), 1U);
+    for (const TreeEntry& entry : shrunk.entries) {
+        EXPECT_EQ(characterCount(lastNameOf(entry.path)), 1U) << entry.path;
     }
 }
 
