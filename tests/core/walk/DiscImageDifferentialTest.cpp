@@ -162,11 +162,16 @@ TEST(WriterOracleTest, NamesThatAShellOrAGraftPointReadsApartReachTheWriters) {
     }
 }
 
-// Trees that the estimate and every writer agree on. The sanitizers' builds run fewer of them,
-// each several times slower there.
-constexpr std::uint64_t agreedSeeds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+// Trees that the estimate and every writer agree on, and last a few where writers part from
+// it today: the second watched folder of one name that libisofs refuses as Xfburn adds it
+// (seeds 5 and 11), and names with characters beyond UCS-2 that genisoimage writes (44, 66).
+// No seed here makes genisoimage loop over a link: each such tree would wait out its time
+// limit. The sanitizers' builds, several times slower, run the first few.
+constexpr std::uint64_t agreedSeeds[] = {1,  2,  6,  8,  9,  13, 14, 17, 18, 19, 21, 23,
+                                         25, 28, 29, 31, 32, 33, 34, 36, 37, 38, 40, 43,
+                                         45, 47, 48, 50, 51, 52, 54, 56, 5,  11, 44, 66};
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::size_t agreedSeedCount = 4;
+constexpr std::size_t agreedSeedCount = 6;
 #else
 constexpr std::size_t agreedSeedCount = std::size(agreedSeeds);
 #endif
