@@ -4,10 +4,12 @@
 #include "core/walk/FolderWalker.h"
 #include "tests/support/Crew.h"
 #include "tests/support/Genisoimage.h"
+#include "tests/support/GraftPoint.h"
 #include "tests/support/Libisofs.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
 
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <stdexcept>
@@ -67,13 +69,25 @@ std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top
     return std::nullopt;
 }
 
+// The writer's verdict beside the estimate's. A writer that writes none after its time limit
+// has passed ran out of time, which tells a loop from a refusal.
+WriterVerdict verdictOf(image::Writer writer, const std::optional<std::uint64_t>& estimated,
+                        const TopFolders& top) {
+    const auto start = std::chrono::steady_clock::now();
+    WriterVerdict verdict{writer, estimated, written(writer, top)};
+    verdict.outOfTime = !verdict.written && std::chrono::steady_clock::now() - start >=
+                                                std::chrono::seconds(writerSecondsLimit());
+    return verdict;
+}
+
 std::string sectorsText(const std::optional<std::uint64_t>& sectors) {
     return sectors ? std::to_string(*sectors) + " sectors" : "no image";
 }
 
 std::string verdictText(const WriterVerdict& verdict) {
     return std::string(writerName(verdict.writer)) + " writes " + sectorsText(verdict.written) +
-           ", the estimate says " + sectorsText(verdict.estimated);
+           (verdict.outOfTime ? " (out of time)" : "") + ", the estimate says " +
+           sectorsText(verdict.estimated);
 }
 
 } // namespace
@@ -97,7 +111,7 @@ WriterVerdicts compareWriters(const TreeDescription& description, std::size_t cr
     const TopFolders top = onTheDisc(tree, description);
     WriterVerdicts verdicts;
     for (const image::Writer writer : image::writers) {
-        verdicts[placeOf(writer)] = {writer, estimated[placeOf(writer)], written(writer, top)};
+        verdicts[placeOf(writer)] = verdictOf(writer, estimated[placeOf(writer)], top);
     }
     return verdicts;
 }
@@ -106,15 +120,18 @@ WriterVerdict compareWriter(const TreeDescription& description, std::size_t crew
                             image::Writer writer) {
     TemporaryTree tree;
     buildTree(description, tree);
-    return {writer, estimates(tree, description, crew)[placeOf(writer)],
-            written(writer, onTheDisc(tree, description))};
+    return verdictOf(writer, estimates(tree, description, crew)[placeOf(writer)],
+                     onTheDisc(tree, description));
 }
 
 std::string differenceKind(const WriterVerdict& verdict) {
     std::string kind = std::string(writerName(verdict.writer)) + ": ";
     if (!verdict.written || !verdict.estimated) {
-        return kind + "writes " + (verdict.written ? "an image" : "none") + ", estimate " +
-               (verdict.estimated ? "an image" : "none");
+        return kind + "writes " +
+               (verdict.written     ? "an image"
+                : verdict.outOfTime ? "none, out of time"
+                                    : "none") +
+               ", estimate " + (verdict.estimated ? "an image" : "none");
     }
     const auto over = static_cast<long long>(*verdict.estimated - *verdict.written);
     return kind + "estimate " + (over > 0 ? "+" : "") + std::to_string(over) + " sectors";

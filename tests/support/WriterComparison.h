@@ -19,6 +19,7 @@ struct WriterVerdict {
     image::Writer writer = image::Writer::xorriso;
     std::optional<std::uint64_t> estimated;
     std::optional<std::uint64_t> written;
+    bool outOfTime = false; // the writer wrote none as it overran its time limit
 
     [[nodiscard]] bool agree() const { return estimated == written; }
 };
