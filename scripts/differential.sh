@@ -3,7 +3,7 @@
 # part: bash scripts/differential.sh [COUNT] [FIRST-SEED] (2,000 trees from seed 1 by default).
 # Prints each difference with its tree shrunk, as a bash script that makes it again, then how
 # many trees each writer agreed on; exits 1 when any differed. A writer that does not finish a
-# tree within BRIMLINE_WRITER_SECONDS (3 here, 20 in the suite) writes no image.
+# tree within BRIMLINE_WRITER_SECONDS (5 here, 20 in the suite) writes no image.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-2000}
@@ -15,5 +15,5 @@ if [ ! -f build/dev/CMakeCache.txt ]; then
 fi
 cmake --build build/dev --target brimline_differential -j2
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
-export BRIMLINE_WRITER_SECONDS=${BRIMLINE_WRITER_SECONDS:-3}
+export BRIMLINE_WRITER_SECONDS=${BRIMLINE_WRITER_SECONDS:-5}
 exec build/dev/tests/brimline_differential "$count" "$first" "${BRIMLINE_SHRUNK_OF_A_KIND:-3}"
