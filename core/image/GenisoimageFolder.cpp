@@ -314,8 +314,8 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
 // the order of the names' bytes is where it hangs.
 std::size_t GenisoimageFolder::layOutLink(const Child& child) {
     const Entry& entry = *child.entry;
-    const LinkFieldsLayout link =
-        genisoimageLinkFields(child.isoName.size(), entry.name, entry.linkTarget, m_continued);
+    const LinkFieldsLayout link = genisoimageLinkFields(
+        child.isoName.size(), entry.name, entry.linkTarget, entry.linkStatus, m_continued);
     if (link.hangs && (m_hang.empty() || entry.name < m_hang)) {
         m_hang = entry.name;
     }

@@ -1,6 +1,7 @@
 #include "core/image/GenisoimageLinks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <vector>
@@ -21,22 +22,29 @@ constexpr std::uint8_t current = 2;
 constexpr std::uint8_t parent = 4;
 constexpr std::uint8_t root = 8;
 
-// The offset from Greenwich of the local time, in quarters of an hour, as genisoimage.c's
-// iso9660_date writes it last in each time stamp; found once, for the time when it is first asked
-// for, since the layout knows no file's times.
-std::uint8_t localOffset() {
-    static const std::uint8_t offset = [] {
-        const std::time_t now = std::time(nullptr);
-        const std::tm local = *std::localtime(&now);
-        const std::tm greenwich = *std::gmtime(&now);
-        const int dayDifference = greenwich.tm_year != local.tm_year
-                                      ? (greenwich.tm_year < local.tm_year ? -1 : 1)
-                                      : greenwich.tm_yday - local.tm_yday;
-        const int minutes = greenwich.tm_min - local.tm_min +
-                            60 * (greenwich.tm_hour - local.tm_hour + 24 * dayDifference);
-        return static_cast<std::uint8_t>(-minutes / 15);
-    }();
-    return offset;
+// A time stamp as genisoimage.c's iso9660_date writes it into a TF field, from the local time:
+// the year since 1900, the month, the day, the hour, the minute, the second, and the offset from
+// Greenwich in quarters of an hour. It finds the offset, for each stamp, by taking the year, the
+// day of the year, the hour and the minute of gmtime from those it wrote, in a char: a day of the
+// year past 127 or a year past 2027 is read back wrapped, and a year that differs counts as one
+// day either way.
+std::array<std::uint8_t, 7> isoDate(std::int64_t seconds) {
+    const auto at = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    std::tm greenwich{};
+    if (::localtime_r(&at, &local) == nullptr || ::gmtime_r(&at, &greenwich) == nullptr) {
+        return {};
+    }
+    const int years = greenwich.tm_year - static_cast<signed char>(local.tm_year);
+    const int days =
+        years < 0 ? -1
+                  : (years > 0 ? 1 : greenwich.tm_yday - static_cast<signed char>(local.tm_yday));
+    const int minutes =
+        greenwich.tm_min - local.tm_min + 60 * (greenwich.tm_hour - local.tm_hour + 24 * days);
+    return {static_cast<std::uint8_t>(local.tm_year), static_cast<std::uint8_t>(local.tm_mon + 1),
+            static_cast<std::uint8_t>(local.tm_mday), static_cast<std::uint8_t>(local.tm_hour),
+            static_cast<std::uint8_t>(local.tm_min),  static_cast<std::uint8_t>(local.tm_sec),
+            static_cast<std::uint8_t>(-minutes / 15)};
 }
 
 // The fields of one symbolic link as rock.c writes them, byte by byte, before the image's places
@@ -44,21 +52,14 @@ std::uint8_t localOffset() {
 class LinkFields {
 public:
     LinkFields(std::size_t isoNameLength, std::string_view name, std::string_view target,
-               std::vector<std::size_t>& continued)
+               const LinkStatus* status, std::vector<std::size_t>& continued)
         : m_target(target), m_continued(continued) {
         m_used = std::max(70, static_cast<int>((33 + isoNameLength + 1) / 2 * 2));
         field("RR", {5, 1, 0x8d});
         addName(name);
-        room(36);
-        field("PX", {36, 1, 0xff, 0xa1, 0, 0, 0, 0, 0xa1, 0xff, 1, 0, 0, 0, 0, 0, 0, 1});
-        unknown(16); // the owner and the group
+        addPosix(status);
         addTarget();
-        room(26);
-        field("TF", {26, 1, 0x0e});
-        for (int stamp = 0; stamp < 3; ++stamp) {
-            unknown(6); // the date and the time of day
-            put(localOffset());
-        }
+        addTimes(status);
         closeArea();
     }
 
@@ -160,6 +161,42 @@ private:
         m_firstArea = m_firstArea == 0 ? m_areaStart : m_firstArea;
         m_used = 0;
         m_limit = areaLimit;
+    }
+
+    // The PX field. -rational-rock makes tree.c's stat_fix give a link the owner and group 0 and
+    // the mode 0555 (all read and search bits, no write bits); the number of links is its own.
+    void addPosix(const LinkStatus* status) {
+        room(36);
+        field("PX", {36, 1});
+        bothPut(0120555);
+        if (status != nullptr) {
+            bothPut(static_cast<std::uint32_t>(status->links));
+        } else {
+            unknown(8);
+        }
+        bothPut(0); // the owner
+        bothPut(0); // the group
+    }
+
+    // The TF field: rock.c writes the modification, access and change times, in that order.
+    void addTimes(const LinkStatus* status) {
+        room(26);
+        field("TF", {26, 1, 0x0e});
+        if (status == nullptr) {
+            unknown(21);
+            return;
+        }
+        for (const std::int64_t seconds : {status->modified, status->accessed, status->changed}) {
+            for (const std::uint8_t byte : isoDate(seconds)) {
+                put(byte);
+            }
+        }
+    }
+
+    void bothPut(std::uint32_t value) { // set_733 at the end
+        unknown(8);
+        both(m_bytes.size() - 8, value);
+        std::fill(m_known.end() - 8, m_known.end(), true);
     }
 
     void addName(std::string_view name) {
@@ -283,10 +320,10 @@ private:
 } // namespace
 
 LinkFieldsLayout genisoimageLinkFields(std::size_t isoNameLength, std::string_view name,
-                                       std::string_view target,
+                                       std::string_view target, const LinkStatus* status,
                                        std::vector<std::size_t>& continued) {
     continued.clear();
-    LinkFields fields(isoNameLength, name, target, continued);
+    LinkFields fields(isoNameLength, name, target, status, continued);
     const bool hangs = fields.lookThrough();
     return {fields.inRecord(), hangs};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/ImageFolder.h"
+
 #include <cstddef>
 #include <string_view>
 #include <vector>
@@ -17,14 +19,23 @@ namespace brimline::image {
 // a field of the link's target a length in one byte, while a field in a continuation area may hold
 // more than 255 bytes: the length kept is the rest. tree.c's sort_n_finish then looks through the
 // link's fields for their continuations, field after field by the lengths it finds, and a length of
-// zero keeps it where it is for ever. Bytes the layout cannot know (the owner, the times) are taken
-// as lengths that move on.
+// zero keeps it where it is for ever. The look can land on the bytes written from the link's own
+// status: without `status`, such a byte ends the look as if it moved on past the fields.
 struct LinkFieldsLayout {
     std::size_t inRecord = 0;
     bool hangs = false;
 };
 [[nodiscard]] LinkFieldsLayout genisoimageLinkFields(std::size_t isoNameLength,
                                                      std::string_view name, std::string_view target,
+                                                     const LinkStatus* status,
                                                      std::vector<std::size_t>& continued);
+
+// Whether a link of a target that long can have a field whose length outgrows its byte, so that
+// genisoimage's look through its fields may land on the bytes of its status: each byte of the
+// target gives at most two of the field (a component "." and its slash), with the field's five and
+// a last empty component's two.
+[[nodiscard]] constexpr bool genisoimageMayLookAstray(std::size_t targetLength) {
+    return 5 + 2 * targetLength + 2 > 255;
+}
 
 } // namespace brimline::image

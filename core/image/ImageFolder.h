@@ -21,12 +21,23 @@ inline constexpr std::uint64_t sectorBytes = 2048;
 
 enum class EntryKind : std::uint8_t { file, folder, link, device, special };
 
+// What a symbolic link's own status (lstat) gives its Rock Ridge fields that its name and target
+// do not: its times, in seconds since the epoch, and its number of hard links. Read only for the
+// links whose fields genisoimage may look through astray (genisoimageMayLookAstray).
+struct LinkStatus {
+    std::int64_t modified = 0;
+    std::int64_t accessed = 0;
+    std::int64_t changed = 0;
+    std::uint64_t links = 1;
+};
+
 // One entry of a folder as a walk lists it.
 struct Entry {
     std::string_view name; // the bytes of the name
     EntryKind kind = EntryKind::file;
-    std::string_view linkTarget; // for symbolic links
-    bool leadsNowhere = false;   // a symbolic link whose target does not exist
+    std::string_view linkTarget;            // for symbolic links
+    bool leadsNowhere = false;              // a symbolic link whose target does not exist
+    const LinkStatus* linkStatus = nullptr; // for symbolic links with long targets
 };
 
 // Where a folder stands in the Joliet tree: the length its path counts there, and whether the

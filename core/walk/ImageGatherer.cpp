@@ -1,8 +1,12 @@
 #include "core/walk/ImageGatherer.h"
 
+#include "core/image/GenisoimageLinks.h"
 #include "core/walk/DiscImageEstimate.h"
+#include "core/walk/WalkCalls.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace brimline {
 
@@ -18,6 +22,7 @@ void ImageGatherer::beginFolder() {
     m_kept = 0;
     m_block = 0;
     m_blockUsed = 0;
+    m_linkStatuses.clear();
 }
 
 void ImageGatherer::keepNames() {
@@ -58,8 +63,17 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     }
 }
 
-void ImageGatherer::addLink(std::string_view name, std::string_view target, bool leadsNowhere) {
-    add(name, image::EntryKind::link, target, leadsNowhere);
+void ImageGatherer::addLink(int folder, std::string_view name) {
+    const std::string target = walk::readLink(folder, name.data());
+    const bool nowhere = walk::leadsNowhere(folder, name.data());
+    std::optional<image::LinkStatus> status;
+    if (image::genisoimageMayLookAstray(target.size())) {
+        status = walk::linkStatus(folder, name.data());
+    }
+    if (status) {
+        m_linkStatuses.push_back(*status);
+    }
+    add(name, image::EntryKind::link, target, nowhere, status ? &m_linkStatuses.back() : nullptr);
 }
 
 void ImageGatherer::addOther(std::string_view name, bool device) {
@@ -68,8 +82,8 @@ void ImageGatherer::addOther(std::string_view name, bool device) {
 
 // A link's target is kept at once: the walker read it into a string of its own.
 void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::string_view target,
-                        bool leadsNowhere) {
-    m_entries.push_back({name, kind, target.empty() ? target : keep(target), leadsNowhere});
+                        bool leadsNowhere, const image::LinkStatus* status) {
+    m_entries.push_back({name, kind, target.empty() ? target : keep(target), leadsNowhere, status});
 }
 
 std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPlace place) {

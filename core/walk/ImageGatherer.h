@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -32,7 +33,9 @@ public:
     void addFolder(std::string_view name);
     // A regular file: its data counts unless another hard link to it did already.
     void addFile(std::string_view name, const struct stat& status);
-    void addLink(std::string_view name, std::string_view target, bool leadsNowhere);
+    // A symbolic link below the open folder: its target, whether it leads anywhere and, for a long
+    // target, its status.
+    void addLink(int folder, std::string_view name);
     // Anything else the listing holds: a device, a fifo or a socket.
     void addOther(std::string_view name, bool device);
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
@@ -48,7 +51,7 @@ public:
 
 private:
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
-             bool leadsNowhere = false);
+             bool leadsNowhere = false, const image::LinkStatus* status = nullptr);
     // A copy of `text` that stays where it is until the next folder.
     std::string_view keep(std::string_view text);
 
@@ -62,6 +65,7 @@ private:
     std::size_t m_block = 0;
     std::size_t m_blockUsed = 0;
     std::vector<image::FolderPlace> m_places;
+    std::deque<image::LinkStatus> m_linkStatuses; // of the folder's links with long targets
 };
 
 } // namespace brimline

@@ -1,6 +1,7 @@
 #include "core/walk/MergedTopFolder.h"
 
 #include "core/image/FolderLayout.h"
+#include "core/image/GenisoimageLinks.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
@@ -32,6 +33,10 @@ image::EntryKind kindOf(const struct stat& status) {
                                                               : image::EntryKind::special;
 }
 
+const image::LinkStatus* statusOf(const auto& node) {
+    return node.linkStatus ? &*node.linkStatus : nullptr;
+}
+
 } // namespace
 
 void MergedTopFolder::join(const std::string& folder) {
@@ -60,6 +65,9 @@ void MergedTopFolder::read(int folder, Node& node) const {
                 child.severalLinks = status.st_nlink > 1;
             } else if (child.kind == image::EntryKind::link) {
                 child.target = walk::readLink(folder, entry.d_name);
+                if (image::genisoimageMayLookAstray(child.target.size())) {
+                    child.linkStatus = walk::linkStatus(folder, entry.d_name);
+                }
             }
             node.children.push_back(std::move(child));
         }
@@ -143,9 +151,10 @@ void MergedTopFolder::layOutFolderOf(const Node& folder, image::FolderPlace plac
     std::vector<image::Entry> genisoimageEntries;
     bool kept = false;
     for (const Node& child : folder.children) {
-        entries.push_back({child.name, child.kind, child.target});
+        entries.push_back({child.name, child.kind, child.target, false, statusOf(child)});
         const Node& record = child.keptRecord ? *child.keptRecord : child;
-        genisoimageEntries.push_back({record.name, record.kind, record.target});
+        genisoimageEntries.push_back(
+            {record.name, record.kind, record.target, false, statusOf(record)});
         kept = kept || child.keptRecord;
     }
     image::FolderLayout layout;

@@ -180,8 +180,7 @@ std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
         return examine(folder, name);
     case DT_LNK: // symbolic links, devices, fifos and sockets add nothing to the total
         if (m_image) {
-            m_image->addLink(name, walk::readLink(folder, name.data()),
-                             walk::leadsNowhere(folder, name.data()));
+            m_image->addLink(folder, name);
         }
         return 0;
     default:
@@ -206,8 +205,7 @@ std::uint64_t WalkWorker::examine(int folder, std::string_view name) {
     if (S_ISDIR(status.st_mode)) {
         remember(name);
     } else if (m_image && S_ISLNK(status.st_mode)) {
-        m_image->addLink(name, walk::readLink(folder, name.data()),
-                         walk::leadsNowhere(folder, name.data()));
+        m_image->addLink(folder, name);
     } else if (m_image) {
         m_image->addOther(name, S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode));
     }

@@ -61,7 +61,7 @@ public:
         std::vector<std::string> order;
         for (const auto& [name, path] : topFolders) {
             if (!sources.contains(name)) {
-                top.push_back({name, EntryKind::folder, {}, 0});
+                top.push_back({name, EntryKind::folder, {}, false, {}, {}});
                 order.push_back(name);
             }
             sources[name].push_back(path);
@@ -103,7 +103,7 @@ private:
                 }
                 seenFolders.push_back(item.name);
             }
-            entries.push_back({item.name, item.kind, item.target});
+            entries.push_back({item.name, item.kind, item.target, false, item.linkStatusOrNull()});
             if (item.kind == EntryKind::file) {
                 m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
             }

@@ -28,7 +28,8 @@ public:
         std::vector<Listed> listed = list(path);
         std::vector<Entry> entries;
         for (const Listed& item : listed) {
-            entries.push_back({item.name, item.kind, item.target, item.leadsNowhere});
+            entries.push_back(
+                {item.name, item.kind, item.target, item.leadsNowhere, item.linkStatusOrNull()});
             if (item.kind == EntryKind::file && isFirstLink(item.status)) {
                 m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
             }

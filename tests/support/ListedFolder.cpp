@@ -1,5 +1,8 @@
 #include "tests/support/ListedFolder.h"
 
+#include "core/image/GenisoimageLinks.h"
+#include "core/walk/WalkCalls.h"
+
 #include <array>
 #include <dirent.h>
 #include <memory>
@@ -25,6 +28,12 @@ image::EntryKind kindOf(mode_t mode) {
 
 } // namespace
 
+const image::LinkStatus* ListedEntry::linkStatusOrNull() const {
+    return kind == image::EntryKind::link && image::genisoimageMayLookAstray(target.size())
+               ? &linkStatus
+               : nullptr;
+}
+
 std::vector<ListedEntry> listFolder(const std::string& path) {
     const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
     if (!folder) {
@@ -49,6 +58,10 @@ std::vector<ListedEntry> listFolder(const std::string& path) {
                                static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
             struct stat followed {};
             item.leadsNowhere = ::stat(full.c_str(), &followed) != 0;
+            struct stat own {};
+            if (::lstat(full.c_str(), &own) == 0) {
+                item.linkStatus = walk::linkStatusOf(own);
+            }
         }
         listed.push_back(std::move(item));
     }
