@@ -4,10 +4,15 @@
 #include "core/image/GenisoimageTally.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/GenisoimageOfTree.h"
+#include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <gtest/gtest.h>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -380,13 +385,9 @@ const LinkCase linkCases[] = {
                                "/" + repeated("b", 124) + "/" + repeated("E", 85)},
 };
 
-class GenisoimageLinkTest : public ::testing::TestWithParam<LinkCase> {};
-
-TEST_P(GenisoimageLinkTest, HangsWhereGenisoimageNeverFinishes) {
-    TemporaryTree tree;
-    tree.file("sub/other.txt", 10);
-    tree.symlink(GetParam().target, "sub/l");
-    const TopFolders top{{"Top", tree.root()}};
+// Whether the layout of a tree with one link, /Top/sub/l, hangs where genisoimage does, and
+// otherwise tells its size; returns whether genisoimage finishes.
+bool expectLinkAsGenisoimage(const TopFolders& top) {
     const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
     const bool finishes = testkit::genisoimageFinishes(top);
     EXPECT_EQ(disc.hangsWriter.empty(), finishes) << disc.hangsWriter;
@@ -395,9 +396,121 @@ TEST_P(GenisoimageLinkTest, HangsWhereGenisoimageNeverFinishes) {
     } else {
         EXPECT_EQ(disc.hangsWriter, "/Top/sub/l");
     }
+    return finishes;
+}
+
+class GenisoimageLinkTest : public ::testing::TestWithParam<LinkCase> {};
+
+TEST_P(GenisoimageLinkTest, HangsWhereGenisoimageNeverFinishes) {
+    TemporaryTree tree;
+    tree.file("sub/other.txt", 10);
+    tree.symlink(GetParam().target, "sub/l");
+    (void)expectLinkAsGenisoimage({{"Top", tree.root()}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, GenisoimageLinkTest, ::testing::ValuesIn(linkCases), CaseName());
+
+// The look can land on a byte of the TF field, which genisoimage writes from the link's own
+// modification, access and change times, in the local time: a zero keeps it there, any other
+// value moves it on. A target of two components of 353 bytes in all sends it that many bytes into
+// the field as its first component is longer than 161 bytes.
+enum class Stamp : std::uint8_t { modified, accessed, changed };
+
+struct LinkTimeCase {
+    const char* name;
+    Stamp stamp;
+    int byte; // of the stamp: 3 the hour, 4 the minute, 5 the second, 6 the offset from Greenwich
+    testkit::LocalTime time; // of that stamp
+    bool hangs;
+    const char* zone = "UTC0";
+};
+
+// The other times: an access time after now, which reading the target leaves as it is.
+constexpr testkit::LocalTime modifiedTime{2026, 6, 15, 13, 37, 41};
+constexpr testkit::LocalTime accessedTime{2027, 6, 15, 0, 37, 41};
+// Central European time, which is one hour ahead of Greenwich in winter and two in summer.
+constexpr const char* centralEurope = "CET-1CEST,M3.5.0,M10.5.0/3";
+
+const LinkTimeCase linkTimeCases[] = {
+    {"ModifiedHourZero", Stamp::modified, 3, {2026, 6, 15, 0, 37, 41}, true},
+    {"ModifiedHourThirteen", Stamp::modified, 3, {2026, 6, 15, 13, 37, 41}, false},
+    {"ModifiedMinuteZero", Stamp::modified, 4, {2026, 6, 15, 13, 0, 41}, true},
+    {"ModifiedMinuteThirtySeven", Stamp::modified, 4, {2026, 6, 15, 13, 37, 41}, false},
+    {"ModifiedSecondZero", Stamp::modified, 5, {2026, 6, 15, 13, 37, 0}, true},
+    {"ModifiedSecondFortyOne", Stamp::modified, 5, {2026, 6, 15, 13, 37, 41}, false},
+    {"AccessedHourZero", Stamp::accessed, 3, {2027, 6, 15, 0, 37, 41}, true},
+    {"AccessedHourThirteen", Stamp::accessed, 3, {2027, 6, 15, 13, 37, 41}, false},
+    {"AccessedMinuteZero", Stamp::accessed, 4, {2027, 6, 15, 13, 0, 41}, true},
+    {"AccessedMinuteThirtySeven", Stamp::accessed, 4, {2027, 6, 15, 13, 37, 41}, false},
+    {"AccessedSecondZero", Stamp::accessed, 5, {2027, 6, 15, 13, 37, 0}, true},
+    {"AccessedSecondFortyOne", Stamp::accessed, 5, {2027, 6, 15, 13, 37, 41}, false},
+    // The change time is the moment the times were set: the zone makes its byte what the row says.
+    {"ChangedHourZero", Stamp::changed, 3, {0, 0, 0, 0, 0, 0}, true},
+    {"ChangedHourThirteen", Stamp::changed, 3, {0, 0, 0, 13, 0, 0}, false},
+    {"ChangedMinuteZero", Stamp::changed, 4, {0, 0, 0, 0, 0, 0}, true},
+    {"ChangedMinuteThirtySeven", Stamp::changed, 4, {0, 0, 0, 0, 37, 0}, false},
+    {"ChangedSecondZero", Stamp::changed, 5, {0, 0, 0, 0, 0, 0}, true},
+    {"ChangedSecondFortyOne", Stamp::changed, 5, {0, 0, 0, 0, 0, 41}, false},
+    // The offset is that of the stamp's own time: four quarters of an hour in winter move the look
+    // onto the access time's hour, eight in summer past the field.
+    {"OffsetInGreenwich", Stamp::modified, 6, {2026, 6, 15, 13, 37, 41}, true},
+    {"OffsetOfWinterInCentralEurope",
+     Stamp::modified,
+     6,
+     {2026, 1, 15, 13, 37, 41},
+     true,
+     centralEurope},
+    {"OffsetOfSummerInCentralEurope",
+     Stamp::modified,
+     6,
+     {2026, 7, 15, 13, 37, 41},
+     false,
+     centralEurope},
+    // iso9660_date reads the year it wrote back from a char: past 2027 it counts a day more.
+    {"OffsetInGreenwichAfter2027", Stamp::modified, 6, {2030, 6, 15, 13, 37, 41}, false},
+};
+
+std::string targetLandingOn(Stamp stamp, int byte) {
+    const int first = 161 + 5 + 7 * static_cast<int>(stamp) + byte;
+    return repeated("a", first) + "/" + repeated("b", 353 - first);
+}
+
+// A zone whose local time of `seconds` has the row's value in the byte it lands on.
+std::string zoneMaking(std::int64_t seconds, const LinkTimeCase& row) {
+    const auto at = static_cast<std::time_t>(seconds);
+    std::tm greenwich{};
+    (void)::gmtime_r(&at, &greenwich);
+    const int shift = row.byte == 3   ? 3600 * (greenwich.tm_hour - row.time.hour)
+                      : row.byte == 4 ? 60 * (greenwich.tm_min - row.time.minute)
+                                      : greenwich.tm_sec - row.time.second;
+    const int west = std::abs(shift);
+    char zone[32];
+    (void)std::snprintf(zone, sizeof zone, "UTC%c%02d:%02d:%02d", shift < 0 ? '-' : '+',
+                        west / 3600, west / 60 % 60, west % 60);
+    return zone;
+}
+
+class GenisoimageLinkTimeTest : public ::testing::TestWithParam<LinkTimeCase> {};
+
+TEST_P(GenisoimageLinkTimeTest, HangsWhereGenisoimageNeverFinishes) {
+    const LinkTimeCase& row = GetParam();
+    const testkit::ZoneSetting zone(row.zone);
+    TemporaryTree tree;
+    tree.file("sub/other.txt", 10);
+    tree.symlink(targetLandingOn(row.stamp, row.byte), "sub/l");
+    const std::string link = tree.path("sub/l");
+    testkit::setLinkTimes(
+        link, testkit::secondsAt(row.stamp == Stamp::modified ? row.time : modifiedTime),
+        testkit::secondsAt(row.stamp == Stamp::accessed ? row.time : accessedTime));
+    std::optional<testkit::ZoneSetting> changedZone;
+    if (row.stamp == Stamp::changed) {
+        changedZone.emplace(zoneMaking(testkit::linkChangeTime(link), row));
+    }
+    EXPECT_EQ(expectLinkAsGenisoimage({{"Top", tree.root()}}), !row.hangs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, GenisoimageLinkTimeTest, ::testing::ValuesIn(linkTimeCases),
+                         CaseName());
 
 // genisoimage refuses a file of 4 GiB less one byte, a byte less than libisofs refuses.
 TEST(GenisoimageTreeTest, AFileOfFourGibibytesLessOneByteIsRefused) {
