@@ -1,5 +1,7 @@
 #include "tests/support/LinkTimes.h"
 
+#include "tests/support/Repeated.h"
+
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
@@ -7,6 +9,11 @@
 #include <sys/stat.h>
 
 namespace brimline::testkit {
+
+std::string targetLandingOn(Stamp stamp, int byte) {
+    const int first = 161 + 5 + 7 * static_cast<int>(stamp) + byte;
+    return repeated("a", first) + "/" + repeated("b", 353 - first);
+}
 
 ZoneSetting::ZoneSetting(const std::string& zone) {
     if (const char* before = std::getenv("TZ")) {

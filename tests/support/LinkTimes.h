@@ -6,6 +6,14 @@
 
 namespace brimline::testkit {
 
+// The time stamps of a symbolic link's TF field, in the order genisoimage writes them.
+enum class Stamp : std::uint8_t { modified, accessed, changed };
+
+// A link target that sends genisoimage's look through the link's fields onto a byte of a time
+// stamp (3 the hour, 4 the minute, 5 the second, 6 the offset from Greenwich): of two components,
+// 353 bytes in all, the first longer than 161 by as many bytes as the look lands into the field.
+[[nodiscard]] std::string targetLandingOn(Stamp stamp, int byte);
+
 // A local time, as the fields of a time stamp name it.
 struct LocalTime {
     int year = 2026;

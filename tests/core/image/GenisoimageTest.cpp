@@ -412,9 +412,9 @@ INSTANTIATE_TEST_SUITE_P(Links, GenisoimageLinkTest, ::testing::ValuesIn(linkCas
 
 // The look can land on a byte of the TF field, which genisoimage writes from the link's own
 // modification, access and change times, in the local time: a zero keeps it there, any other
-// value moves it on. A target of two components of 353 bytes in all sends it that many bytes into
-// the field as its first component is longer than 161 bytes.
-enum class Stamp : std::uint8_t { modified, accessed, changed };
+// value moves it on.
+using testkit::Stamp;
+using testkit::targetLandingOn;
 
 struct LinkTimeCase {
     const char* name;
@@ -469,11 +469,6 @@ const LinkTimeCase linkTimeCases[] = {
     // iso9660_date reads the year it wrote back from a char: past 2027 it counts a day more.
     {"OffsetInGreenwichAfter2027", Stamp::modified, 6, {2030, 6, 15, 13, 37, 41}, false},
 };
-
-std::string targetLandingOn(Stamp stamp, int byte) {
-    const int first = 161 + 5 + 7 * static_cast<int>(stamp) + byte;
-    return repeated("a", first) + "/" + repeated("b", 353 - first);
-}
 
 // A zone whose local time of `seconds` has the row's value in the byte it lands on.
 std::string zoneMaking(std::int64_t seconds, const LinkTimeCase& row) {

@@ -8,6 +8,7 @@
 #include "tests/support/Genisoimage.h"
 #include "tests/support/ImageOfTree.h"
 #include "tests/support/Libisofs.h"
+#include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/Xorriso.h"
@@ -729,6 +730,60 @@ TEST(WalkerImageTest, ALinkGenisoimageNeverFinishesOnTakesThePlaceOfTheSize) {
         const image::DiscImage disc = walker.discImage(image::Writer::genisoimage).value();
         EXPECT_EQ(disc.stopKind, image::StopKind::writerHangs) << crew.name;
         EXPECT_EQ(disc.writerStops, "/" + topName + "/b/l") << crew.name;
+    }
+}
+
+// The walker gives genisoimage's layout the own times of each link with a long target, read after
+// the target: reading it makes an access time older than the link's change now, as genisoimage
+// then finds it. Watched folders of one name, read again and joined, carry them too.
+TEST(WalkerImageTest, ALinksOwnTimesDecideWhetherGenisoimageFinishes) {
+    struct LinkTimes {
+        const char* name;
+        testkit::Stamp landsOn;
+        testkit::LocalTime modified;
+        testkit::LocalTime accessed;
+    };
+    const LinkTimes rows[] = {
+        {"ModifiedSecondZero",
+         testkit::Stamp::modified,
+         {2026, 6, 15, 13, 37, 0},
+         {2027, 6, 15, 13, 37, 41}},
+        {"ModifiedSecondFortyOne",
+         testkit::Stamp::modified,
+         {2026, 6, 15, 13, 37, 41},
+         {2027, 6, 15, 13, 37, 41}},
+        {"AccessedSecondZeroBeforeTheChange",
+         testkit::Stamp::accessed,
+         {2020, 6, 15, 13, 37, 41},
+         {2020, 6, 15, 13, 37, 0}},
+    };
+    const testkit::ZoneSetting zone("UTC0");
+    for (const LinkTimes& row : rows) {
+        TemporaryTree tree;
+        tree.file("one/Top/sub/other.txt", 10);
+        tree.file("two/Top/else.txt", 10);
+        tree.symlink(testkit::targetLandingOn(row.landsOn, 5), "one/Top/sub/l");
+        testkit::setLinkTimes(tree.path("one/Top/sub/l"), testkit::secondsAt(row.modified),
+                              testkit::secondsAt(row.accessed));
+        for (const std::vector<std::string>& folders :
+             {std::vector{tree.path("one/Top")},
+              std::vector{tree.path("one/Top"), tree.path("two/Top")}}) {
+            for (const Crew& crew : crews) {
+                FolderWalker walker = crew.walker();
+                walker.layOutDiscImage();
+                for (const std::string& folder : folders) {
+                    (void)walker.totalBytes(folder);
+                }
+                const image::DiscImage disc = walker.discImage(image::Writer::genisoimage).value();
+                const std::string where = std::string(row.name) + ", " +
+                                          std::to_string(folders.size()) + " folders, " + crew.name;
+                const bool finishes = testkit::genisoimageFinishes(onTheDisc(folders));
+                EXPECT_EQ(disc.stopKind == image::StopKind::writerHangs, !finishes) << where;
+                if (finishes) {
+                    EXPECT_EQ(disc.sectors, genisoimageSectors(onTheDisc(folders))) << where;
+                }
+            }
+        }
     }
 }
 
