@@ -61,7 +61,7 @@ public:
         std::vector<std::string> order;
         for (const auto& [name, path] : topFolders) {
             if (!sources.contains(name)) {
-                top.push_back({name, EntryKind::folder, {}, false, {}, {}});
+                top.push_back({name, EntryKind::folder, {}, 0});
                 order.push_back(name);
             }
             sources[name].push_back(path);

@@ -16,7 +16,7 @@ struct ListedEntry {
     std::string target;
     bool leadsNowhere = false;
     struct stat status {};
-    image::LinkStatus linkStatus;
+    image::LinkStatus linkStatus{};
 
     // The link's status for the layout, where the walker reads it.
     [[nodiscard]] const image::LinkStatus* linkStatusOrNull() const;
