@@ -71,9 +71,10 @@ void ImageGatherer::addLink(int folder, std::string_view name) {
         status = walk::linkStatus(folder, name.data());
     }
     if (status) {
-        m_linkStatuses.push_back(*status);
+        m_linkStatuses.push_back(std::make_unique<image::LinkStatus>(*status));
     }
-    add(name, image::EntryKind::link, target, nowhere, status ? &m_linkStatuses.back() : nullptr);
+    add(name, image::EntryKind::link, target, nowhere,
+        status ? m_linkStatuses.back().get() : nullptr);
 }
 
 void ImageGatherer::addOther(std::string_view name, bool device) {

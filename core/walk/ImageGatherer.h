@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -65,7 +64,9 @@ private:
     std::size_t m_block = 0;
     std::size_t m_blockUsed = 0;
     std::vector<image::FolderPlace> m_places;
-    std::deque<image::LinkStatus> m_linkStatuses; // of the folder's links with long targets
+    // Of the folder's links with long targets, each where it stays while the folder is laid
+    // out; nothing is allocated for a folder without such links.
+    std::vector<std::unique_ptr<image::LinkStatus>> m_linkStatuses;
 };
 
 } // namespace brimline

@@ -34,7 +34,7 @@ image::EntryKind kindOf(const struct stat& status) {
 }
 
 const image::LinkStatus* statusOf(const auto& node) {
-    return node.linkStatus ? &*node.linkStatus : nullptr;
+    return node.linkStatus.get();
 }
 
 } // namespace
@@ -66,7 +66,9 @@ void MergedTopFolder::read(int folder, Node& node) const {
             } else if (child.kind == image::EntryKind::link) {
                 child.target = walk::readLink(folder, entry.d_name);
                 if (image::genisoimageMayLookAstray(child.target.size())) {
-                    child.linkStatus = walk::linkStatus(folder, entry.d_name);
+                    if (const auto linkStatus = walk::linkStatus(folder, entry.d_name)) {
+                        child.linkStatus = std::make_unique<image::LinkStatus>(*linkStatus);
+                    }
                 }
             }
             node.children.push_back(std::move(child));

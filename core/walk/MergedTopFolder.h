@@ -51,8 +51,8 @@ private:
 
         std::string name;
         image::EntryKind kind;
-        std::string target;                          // of a symbolic link
-        std::optional<image::LinkStatus> linkStatus; // of a link with a long target
+        std::string target;                            // of a symbolic link
+        std::unique_ptr<image::LinkStatus> linkStatus; // of a link with a long target
         std::uint64_t bytes = 0;
         dev_t device = 0;
         ino_t inode = 0;
