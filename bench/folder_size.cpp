@@ -58,8 +58,9 @@ constexpr const char* usage =
     "  --help                print this usage and exit\n"
     "\n"
     "Exit status: 0 when every FOLDER was measured (and the image asked for is written); 1 when\n"
-    "a FOLDER cannot be measured or its walk stalls, or a writer asked for writes no image (with\n"
-    "all: any of the three), said on standard error; 2 for a wrong command line.\n";
+    "a FOLDER cannot be measured or stalls, or a writer asked for writes no image (with all: any "
+    "of the\n"
+    "three), said on standard error; 2 for a wrong command line.\n";
 
 // Says what is wrong with the command line and how to use it, and returns the exit status.
 int wrongCommandLine(const char* what) {

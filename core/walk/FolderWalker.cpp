@@ -95,15 +95,14 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
         failWithoutImage(*refusal);
     }
     auto watched = std::make_shared<Watched>(static_cast<std::size_t>(m_threadCount));
-    std::thread walk;
     try {
-        walk = std::thread([walker = *this, folder, stopAtBytes, watched]() mutable {
+        std::thread([walker = *this, folder, stopAtBytes, watched]() mutable {
             walker.walkFor(*watched, folder, stopAtBytes);
-        });
+        }).detach();
     } catch (const std::system_error&) {
         return walkHere(folder, stopAtBytes, watched->progress); // no thread to be had
     }
-    return awaitWalk(*watched, folder, walk);
+    return awaitWalk(*watched, folder);
 }
 
 void FolderWalker::walkFor(Watched& watched, const std::string& folder, std::uint64_t stopAtBytes) {
@@ -124,10 +123,8 @@ void FolderWalker::walkFor(Watched& watched, const std::string& folder, std::uin
 }
 
 // Waits for the walk while it gets on. A walk none of whose calls returned for the stall bound
-// is left behind, as the asker cannot stop a call that waits in the kernel. A walk that ends is
-// joined, so that nothing of its thread (its stack) outlives the call.
-std::uint64_t FolderWalker::awaitWalk(Watched& watched, const std::string& folder,
-                                      std::thread& walk) {
+// is left behind, as the asker cannot stop a call that waits in the kernel.
+std::uint64_t FolderWalker::awaitWalk(Watched& watched, const std::string& folder) {
     using Clock = std::chrono::steady_clock;
     const auto look = std::max(m_stallBound / 20, std::chrono::milliseconds(1));
     std::unique_lock lock(watched.mutex);
@@ -139,15 +136,12 @@ std::uint64_t FolderWalker::awaitWalk(Watched& watched, const std::string& folde
             calls = now;
             lastCall = Clock::now();
         } else if (Clock::now() - lastCall >= m_stallBound) {
-            walk.detach();
             watched.stranding = StrandedWalks::strand(folder);
             lock.unlock();
             failWithoutImage("the folder " + folder + " stopped answering: nothing came back for " +
                              std::to_string(m_stallBound.count()) + " ms");
         }
     }
-    lock.unlock();
-    walk.join();
     if (watched.error) {
         std::rethrow_exception(watched.error);
     }

@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 namespace brimline {
 
@@ -66,8 +65,7 @@ public:
 private:
     struct Watched;
     void walkFor(Watched& watched, const std::string& folder, std::uint64_t stopAtBytes);
-    [[nodiscard]] std::uint64_t awaitWalk(Watched& watched, const std::string& folder,
-                                          std::thread& walk);
+    [[nodiscard]] std::uint64_t awaitWalk(Watched& watched, const std::string& folder);
     [[nodiscard]] std::uint64_t walkHere(const std::string& folder, std::uint64_t stopAtBytes,
                                          WalkProgress& progress);
     [[noreturn]] void failWithoutImage(const std::string& message);

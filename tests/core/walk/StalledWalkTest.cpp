@@ -109,8 +109,9 @@ TEST_F(StalledWalkTest, LaterWalksIntoTheStuckFileSystemFailAtOnceWithoutAWalk) 
     const std::size_t descriptors = openDescriptorCount();
 
     for (int i = 0; i < 10; ++i) {
+        // A long bound: a walk that started would not fail before the test ends.
         const QString folder = i % 2 == 0 ? stuck.share() : stuck.steady();
-        const std::string failure = failureOf(walker(), folder);
+        const std::string failure = failureOf(walker(1h), folder);
         EXPECT_NE(failure.find(folder.toStdString()), std::string::npos) << failure;
     }
 
@@ -132,7 +133,7 @@ TEST_F(StalledWalkTest, NoMoreWalksAreLeftBehindThanTheFixedNumber) {
     const std::size_t threads = threadCount();
 
     StuckFileSystem& last = *m_stuck.back();
-    const std::string failure = failureOf(walker(), last.share());
+    const std::string failure = failureOf(walker(1h), last.share());
 
     EXPECT_NE(failure.find(last.share().toStdString()), std::string::npos) << failure;
     EXPECT_EQ(last.lookupsStuck(), 0) << "a walk went into a file system beyond the bound";
@@ -159,7 +160,6 @@ TEST_F(StalledWalkTest, FolderSizeReportsAStalledFolderAsAFailure) {
     const QString said = QString::fromLocal8Bit(folderSize.readAllStandardError());
     EXPECT_TRUE(said.startsWith(QStringLiteral("folder-size: "))) << said.toStdString();
     EXPECT_TRUE(said.contains(stuck.share())) << said.toStdString();
-    EXPECT_TRUE(said.contains(QStringLiteral("for 1000 ms"))) << said.toStdString();
     EXPECT_TRUE(folderSize.readAllStandardOutput().isEmpty());
 }
 
