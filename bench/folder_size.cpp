@@ -6,7 +6,6 @@
 
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -35,13 +34,10 @@ constexpr std::array<std::pair<Writer, std::string_view>, 3> writerWords{{
 constexpr unsigned long long sectorBytes = 2048;
 
 constexpr const char* usage =
-    "Usage: folder-size [--threads=N] [--stall-seconds=N] [--disc-image[=WRITER]] [--] "
-    "FOLDER...\n"
+    "Usage: folder-size [--threads=N] [--disc-image[=WRITER]] [--] FOLDER...\n"
     "Prints the exact total in bytes of every regular file below each FOLDER, one line each.\n"
     "\n"
     "  --threads=N           walk each tree with N threads (the walker's own choice without it)\n"
-    "  --stall-seconds=N     fail when no call of a walk returns for N seconds (10 without it),\n"
-    "                        as in a file system that stopped answering\n"
     "  --disc-image[=WRITER] print instead the size in bytes of the disc image that holds the\n"
     "                        FOLDERs as its top-level folders (ISO 9660 with Joliet and Rock\n"
     "                        Ridge), as WRITER writes it: xorriso (as `xorriso -as mkisofs -J "
@@ -58,8 +54,7 @@ constexpr const char* usage =
     "  --help                print this usage and exit\n"
     "\n"
     "Exit status: 0 when every FOLDER was measured (and the image asked for is written); 1 when\n"
-    "a FOLDER cannot be measured or stalls, or a writer asked for writes no image (with all: any "
-    "of the\n"
+    "a FOLDER cannot be measured, or a writer asked for writes no image (with all: any of the\n"
     "three), said on standard error; 2 for a wrong command line.\n";
 
 // Says what is wrong with the command line and how to use it, and returns the exit status.
@@ -69,17 +64,6 @@ int wrongCommandLine(const char* what) {
     }
     std::fputs(usage, stderr);
     return 2;
-}
-
-// The number after an option's "=", 1 or more; nothing when it is not one.
-std::optional<int> positiveNumber(std::string_view argument, std::string_view option) {
-    const std::string_view number = argument.substr(option.size());
-    int value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || value < 1) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 // What the command line asks for: the plain totals, one writer's image, or every writer's.
@@ -157,10 +141,8 @@ void printFinding(const char* word, const brimline::image::Finding& finding) {
 int main(int argc, char** argv) {
     int first = 1;
     int threads = 0;
-    std::chrono::milliseconds stallBound = brimline::FolderWalker::stallBound;
     Request request;
     constexpr std::string_view threadsOption = "--threads=";
-    constexpr std::string_view stallOption = "--stall-seconds=";
     for (; first < argc; ++first) {
         const std::string_view argument = argv[first];
         if (argument == "--help") {
@@ -172,17 +154,12 @@ int main(int argc, char** argv) {
             break;
         }
         if (argument.starts_with(threadsOption)) {
-            const std::optional<int> number = positiveNumber(argument, threadsOption);
-            if (!number) {
+            const std::string_view number = argument.substr(threadsOption.size());
+            const auto [end, error] =
+                std::from_chars(number.data(), number.data() + number.size(), threads);
+            if (error != std::errc() || end != number.data() + number.size() || threads < 1) {
                 return wrongCommandLine("N is a number of threads, 1 or more");
             }
-            threads = *number;
-        } else if (argument.starts_with(stallOption)) {
-            const std::optional<int> seconds = positiveNumber(argument, stallOption);
-            if (!seconds) {
-                return wrongCommandLine("N is a number of seconds, 1 or more");
-            }
-            stallBound = std::chrono::seconds(*seconds);
         } else if (const std::optional<Request> asked = discImageRequest(argument)) {
             request = *asked;
         } else if (argument.starts_with("--disc-image")) {
@@ -197,7 +174,6 @@ int main(int argc, char** argv) {
         return wrongCommandLine(nullptr);
     }
     brimline::FolderWalker walker(threads);
-    walker.setStallBound(stallBound);
     if (request.discImage) {
         walker.layOutDiscImage();
     }

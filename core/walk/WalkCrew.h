@@ -2,7 +2,6 @@
 
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
-#include "core/walk/WalkProgress.h"
 #include "core/walk/WalkWorker.h"
 
 #include <cstddef>
@@ -17,9 +16,7 @@ namespace brimline {
 // in, so that no thread waits for all of them to start. A small tree is walked without any.
 class WalkCrew {
 public:
-    // Worker i counts its progress on the progress's counter i, which must exist.
-    WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach,
-             WalkProgress& progress);
+    WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach);
     ~WalkCrew();
     WalkCrew(const WalkCrew&) = delete;
     WalkCrew& operator=(const WalkCrew&) = delete;

@@ -21,9 +21,8 @@ bool isDotOrDotDot(const char* name) {
 
 } // namespace
 
-WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget,
-                       WalkProgress::Counter& progress)
-    : m_control(control), m_descriptors(descriptorBudget), m_progress(progress) {}
+WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
+    : m_control(control), m_descriptors(descriptorBudget) {}
 
 void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_help = std::move(help);
@@ -143,7 +142,6 @@ void WalkWorker::list(int folder) {
         for (const dirent64& entry : run) {
             bytes = saturatingAdd(bytes, sizeOf(folder, entry));
             ++m_entriesSeen;
-            m_progress.count(); // the walk gets on: the calls for this entry returned
         }
         m_control.addBytes(bytes);
         if (m_control.stopped()) {
@@ -285,7 +283,6 @@ void WalkWorker::reopen(Frame& frame, const WalkDescriptor& child) {
     if (pending && (!folder.isOpen() || walk::identityOf(folder.get()) != frame.identity)) {
         folder = reopenByNames(frame);
     }
-    m_progress.count(); // a climb up a deep tree lists nothing, and gets on
     const std::lock_guard lock(m_mutex);
     if (!m_descriptors.reopened(m_frames, frame, std::move(folder))) {
         frame.endPending = frame.firstPending; // gone, and its subfolders with it
