@@ -371,6 +371,14 @@ JolietLength genisoimageJolietLength(std::string_view name) {
         }
         ++characters;
     }
+    // Writing a name, convert_to_unicode gives iconv room for the characters it keeps: iconv
+    // still reads the character after them before it finds no room, and refuses it (EILSEQ,
+    // on which genisoimage exits) when its bytes are not UTF-8. Its size (-print-size) is still
+    // told, but no image is written.
+    if (characters == jolietNameLimit && at < name.size() && !nextCharacter(name, at, c) &&
+        !cutShortAtTheEnd(name, at)) {
+        length.convertible = false;
+    }
     length.bytes = 2 * characters;
     return length;
 }

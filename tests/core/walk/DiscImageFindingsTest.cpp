@@ -249,6 +249,20 @@ const FindingsCase findingsCases[] = {
          file("u/ok.txt");
      },
      {"u"}},
+    // genisoimage writes a name's Joliet form with room for 103 characters: a byte that is not
+    // UTF-8 right after them stops it as it writes, one further on does not.
+    {"ANameNotUtf8RightAfterTheJolietLimit",
+     [](TemporaryTree& tree) {
+         SizedFiles file(tree);
+         file("u/" + repeated("a", 103) + "\xFF.txt");
+     },
+     {"u"}},
+    {"ANameNotUtf8PastTheJolietLimit",
+     [](TemporaryTree& tree) {
+         SizedFiles file(tree);
+         file("u/" + repeated("a", 104) + "\xFF.txt");
+     },
+     {"u"}},
     {"TwoFoldersOfOneName",
      [](TemporaryTree& tree) {
          SizedFiles file(tree);
