@@ -1,6 +1,7 @@
 #include "core/walk/FolderWalker.h"
 
 #include "core/walk/DiscImageEstimate.h"
+#include "core/walk/ImageGatherer.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkCrew.h"
@@ -75,9 +76,13 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     const walk::FolderIdentity walked = walk::identityOf(root.get());
     const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
-    WalkControl control(stopAtBytes, m_image.get(),
-                        m_image ? DiscImageEstimate::topPlace(name) : image::FolderPlace{},
-                        '/' + name);
+    NoWalkObserver sizesOnly;
+    std::optional<ImageWalk> imageWalk;
+    if (m_image) {
+        imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name);
+    }
+    WalkControl control(stopAtBytes,
+                        imageWalk ? static_cast<WalkObserver&>(*imageWalk) : sizesOnly);
     WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
     std::optional<std::string> failure = control.failure();
     WalkDescriptor again = failure ? WalkDescriptor() : reopenWalked(folder, walked);

@@ -2,6 +2,7 @@
 
 #include "core/image/GenisoimageLinks.h"
 #include "core/walk/DiscImageEstimate.h"
+#include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
 
 #include <algorithm>
@@ -17,6 +18,18 @@ constexpr std::size_t blockBytes = 64 * 1024;
 
 } // namespace
 
+std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
+    return std::make_unique<ImageGatherer>(m_estimate, m_rootPath);
+}
+
+FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
+    return FolderToken{place.jolietPath} | (FolderToken{place.inJoliet} << 32U);
+}
+
+image::FolderPlace ImageWalk::placeOf(FolderToken token) {
+    return {static_cast<std::uint32_t>(token), (token >> 32U) != 0};
+}
+
 void ImageGatherer::beginFolder() {
     m_entries.clear();
     m_kept = 0;
@@ -25,7 +38,7 @@ void ImageGatherer::beginFolder() {
     m_linkStatuses.clear();
 }
 
-void ImageGatherer::keepNames() {
+void ImageGatherer::namesMove() {
     for (; m_kept < m_entries.size(); ++m_kept) {
         image::Entry& entry = m_entries[m_kept];
         entry.name = keep(entry.name);
@@ -87,12 +100,20 @@ void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::strin
     m_entries.push_back({name, kind, target.empty() ? target : keep(target), leadsNowhere, status});
 }
 
-std::span<const image::FolderPlace> ImageGatherer::finishFolder(image::FolderPlace place) {
-    m_tally.addFolder(m_layout.layOut(m_entries, place, false, m_places));
-    return m_places;
+std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
+    m_tally.addFolder(m_layout.layOut(m_entries, ImageWalk::placeOf(token), false, m_places));
+    m_tokens.resize(m_places.size());
+    std::transform(m_places.begin(), m_places.end(), m_tokens.begin(), ImageWalk::tokenOf);
+    return m_tokens;
 }
 
-void ImageGatherer::deliver() {
+void ImageGatherer::namePath(std::string_view pathBelowRoot) {
+    std::string path(m_rootPath);
+    path += pathBelowRoot;
+    m_tally.addFindings(path, m_layout);
+}
+
+void ImageGatherer::finish() {
     m_estimate.add(m_tally);
     m_tally = {};
 }

@@ -2,11 +2,13 @@
 
 #include "core/image/DiscImageTally.h"
 #include "core/image/FolderLayout.h"
+#include "core/walk/WalkObserver.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <vector>
@@ -15,38 +17,57 @@ namespace brimline {
 
 class DiscImageEstimate;
 
+// The walk of one measured folder, seen as a top-level folder of the disc image: it gives each
+// worker an ImageGatherer, and a folder's token is its place in the Joliet tree.
+class ImageWalk final : public WalkObserver {
+public:
+    // `rootPath` is the measured folder's path on the disc: "/name".
+    ImageWalk(DiscImageEstimate& estimate, image::FolderPlace rootPlace, std::string rootPath)
+        : m_estimate(estimate), m_rootPlace(rootPlace), m_rootPath(std::move(rootPath)) {}
+
+    [[nodiscard]] std::unique_ptr<FolderObserver> observeWorker() override;
+    [[nodiscard]] FolderToken rootToken() const override { return tokenOf(m_rootPlace); }
+
+    [[nodiscard]] static FolderToken tokenOf(image::FolderPlace place);
+    [[nodiscard]] static image::FolderPlace placeOf(FolderToken token);
+
+private:
+    DiscImageEstimate& m_estimate;
+    image::FolderPlace m_rootPlace;
+    std::string m_rootPath;
+};
+
 // What one worker of a walk gathers for the disc image: the entries of the folder it lists,
 // then that folder's layout, added up in its own tally. It keeps the names of one folder at a
 // time, so its memory follows the widest folder, not the number of files.
 //
-// The names it is given are read where the walker listed them, until keepNames: a folder listed
+// The names it is given are read where the walker listed them, until namesMove: a folder listed
 // in one piece, as most are, is laid out without a copy of its names.
-class ImageGatherer {
+class ImageGatherer final : public FolderObserver {
 public:
-    explicit ImageGatherer(DiscImageEstimate& estimate) : m_estimate(estimate) {}
+    ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath)
+        : m_estimate(estimate), m_rootPath(rootPath) {}
 
-    void beginFolder();
-    // Copies the names given since the last call into storage of its own, before the walker
-    // lists more of the folder where they are.
-    void keepNames();
-    void addFolder(std::string_view name);
+    void beginFolder() override;
+    // Copies the names given since the last call into storage of its own.
+    void namesMove() override;
+    void addFolder(std::string_view name) override;
     // A regular file: its data counts unless another hard link to it did already.
-    void addFile(std::string_view name, const struct stat& status);
+    void addFile(std::string_view name, const struct stat& status) override;
     // A symbolic link below the open folder: its target, whether it leads anywhere and, for a long
     // target, its status.
-    void addLink(int folder, std::string_view name);
+    void addLink(int folder, std::string_view name) override;
     // Anything else the listing holds: a device, a fifo or a socket.
-    void addOther(std::string_view name, bool device);
+    void addOther(std::string_view name, bool device) override;
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
     // order they were added.
-    std::span<const image::FolderPlace> finishFolder(image::FolderPlace place);
-    // Whether a writer changes names of the folder just laid out, or stops at one; addFindings
-    // then takes the folder's path on the disc, which is made only for such a folder.
-    [[nodiscard]] bool hasFindings() const { return m_layout.hasFindings(); }
-    void addFindings(std::string_view path) { m_tally.addFindings(path, m_layout); }
-
+    std::span<const FolderToken> finishFolder(FolderToken token) override;
+    // Whether a writer changes names of the folder just laid out, or stops at one: its path on
+    // the disc is then needed, and made only for such a folder.
+    [[nodiscard]] bool wantsPath() const override { return m_layout.hasFindings(); }
+    void namePath(std::string_view pathBelowRoot) override;
     // Hands what this worker laid out to the estimate.
-    void deliver();
+    void finish() override;
 
 private:
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
@@ -55,6 +76,7 @@ private:
     std::string_view keep(std::string_view text);
 
     DiscImageEstimate& m_estimate;
+    std::string_view m_rootPath;
     image::FolderLayout m_layout;
     image::DiscImageTally m_tally;
     std::vector<image::Entry> m_entries;
@@ -64,6 +86,7 @@ private:
     std::size_t m_block = 0;
     std::size_t m_blockUsed = 0;
     std::vector<image::FolderPlace> m_places;
+    std::vector<FolderToken> m_tokens;
     // Of the folder's links with long targets, each where it stays while the folder is laid
     // out; nothing is allocated for a folder without such links.
     std::vector<std::unique_ptr<image::LinkStatus>> m_linkStatuses;

@@ -2,6 +2,8 @@
 
 #include "core/image/FolderLayout.h"
 #include "core/image/GenisoimageLinks.h"
+#include "core/walk/FolderListing.h"
+#include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkDescriptor.h"
 
@@ -14,24 +16,6 @@ namespace brimline {
 namespace {
 
 constexpr std::size_t entriesCapacity = 64 * 1024;
-
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-image::EntryKind kindOf(const struct stat& status) {
-    if (S_ISDIR(status.st_mode)) {
-        return image::EntryKind::folder;
-    }
-    if (S_ISREG(status.st_mode)) {
-        return image::EntryKind::file;
-    }
-    if (S_ISLNK(status.st_mode)) {
-        return image::EntryKind::link;
-    }
-    return S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode) ? image::EntryKind::device
-                                                              : image::EntryKind::special;
-}
 
 const image::LinkStatus* statusOf(const auto& node) {
     return node.linkStatus.get();
@@ -47,33 +31,50 @@ void MergedTopFolder::join(const std::string& folder) {
     ++m_joined;
 }
 
+// Makes a node of each entry of a folder as its listing gives it; names are copied at once.
+class MergedTopFolder::Reader {
+public:
+    Reader(Node& node, std::size_t source) : m_node(node), m_source(source) {}
+
+    void folder(std::string_view name) { add(name, image::EntryKind::folder); }
+    void file(std::string_view name, const struct stat& status) {
+        Node& child = add(name, image::EntryKind::file);
+        child.bytes = static_cast<std::uint64_t>(status.st_size);
+        child.device = status.st_dev;
+        child.inode = status.st_ino;
+        child.severalLinks = status.st_nlink > 1;
+    }
+    void link(int folder, std::string_view name) {
+        Node& child = add(name, image::EntryKind::link);
+        child.target = walk::readLink(folder, name.data());
+        if (image::genisoimageMayLookAstray(child.target.size())) {
+            if (const auto linkStatus = walk::linkStatus(folder, name.data())) {
+                child.linkStatus = std::make_unique<image::LinkStatus>(*linkStatus);
+            }
+        }
+    }
+    void other(std::string_view name, bool device) {
+        add(name, device ? image::EntryKind::device : image::EntryKind::special);
+    }
+    void namesMove() {}
+    bool endOfRun(std::size_t /*entries*/) { return true; }
+
+private:
+    Node& add(std::string_view name, image::EntryKind kind) {
+        Node& child = m_node.children.emplace_back(std::string(name), kind);
+        child.source = m_source;
+        return child;
+    }
+
+    Node& m_node;
+    std::size_t m_source;
+};
+
 void MergedTopFolder::read(int folder, Node& node) const {
     // The buffer goes before the subfolders are read: only the descriptors follow the depth.
     auto buffer = std::make_unique_for_overwrite<char[]>(entriesCapacity);
-    while (const walk::EntryRun run = walk::readEntries(folder, buffer.get(), entriesCapacity)) {
-        for (const dirent64& entry : run) {
-            struct stat status {};
-            if (isDotOrDotDot(entry.d_name) || !walk::examineEntry(folder, entry.d_name, status)) {
-                continue;
-            }
-            Node child(entry.d_name, kindOf(status));
-            child.source = m_joined;
-            if (child.kind == image::EntryKind::file) {
-                child.bytes = static_cast<std::uint64_t>(status.st_size);
-                child.device = status.st_dev;
-                child.inode = status.st_ino;
-                child.severalLinks = status.st_nlink > 1;
-            } else if (child.kind == image::EntryKind::link) {
-                child.target = walk::readLink(folder, entry.d_name);
-                if (image::genisoimageMayLookAstray(child.target.size())) {
-                    if (const auto linkStatus = walk::linkStatus(folder, entry.d_name)) {
-                        child.linkStatus = std::make_unique<image::LinkStatus>(*linkStatus);
-                    }
-                }
-            }
-            node.children.push_back(std::move(child));
-        }
-    }
+    Reader reader(node, m_joined);
+    walk::listFolder(folder, buffer.get(), entriesCapacity, reader);
     buffer.reset();
     for (Node& child : node.children) {
         if (child.kind == image::EntryKind::folder) {

@@ -64,6 +64,7 @@ private:
         std::unique_ptr<Node> keptRecord;
     };
 
+    class Reader;
     void read(int folder, Node& node) const;
     void joinInto(Node& into, Node&& from, const std::string& path);
     void noteGenisoimageStop(const std::string& path);

@@ -101,19 +101,6 @@ bool leadsNowhere(int folder, const char* name) {
     return ::fstatat(folder, name, &status, 0) != 0;
 }
 
-image::LinkStatus linkStatusOf(const struct stat& status) {
-    return {status.st_mtim.tv_sec, status.st_atim.tv_sec, status.st_ctim.tv_sec,
-            static_cast<std::uint64_t>(status.st_nlink)};
-}
-
-std::optional<image::LinkStatus> linkStatus(int folder, const char* name) {
-    struct stat status {};
-    if (!examineEntry(folder, name, status)) {
-        return std::nullopt;
-    }
-    return linkStatusOf(status);
-}
-
 std::string readLink(int folder, const char* name) {
     std::array<char, PATH_MAX> target{};
     for (;;) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/image/ImageFolder.h"
 #include "core/walk/WalkDescriptor.h"
 
 #include <cstddef>
@@ -85,13 +84,6 @@ private:
 // Whether a symbolic link below an open folder leads nowhere: what it names does not exist, or
 // cannot be reached.
 [[nodiscard]] bool leadsNowhere(int folder, const char* name);
-
-// What genisoimage writes of a symbolic link's own status.
-[[nodiscard]] image::LinkStatus linkStatusOf(const struct stat& status);
-// The same for a link below an open folder, read once its target has been: reading the target may
-// set the link's access time (under relatime, once a day or when older than its change), and
-// genisoimage reads the status after our reading. Empty when the entry is gone.
-[[nodiscard]] std::optional<image::LinkStatus> linkStatus(int folder, const char* name);
 
 // Which folder an open descriptor stands for, to recognise it when it is opened again.
 struct FolderIdentity {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageFolder.h"
+#include "core/walk/WalkObserver.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -8,27 +8,19 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace brimline {
-
-class DiscImageEstimate;
 
 // What the workers of one measurement share: the running total, the early stop, the first
 // failure, and which workers still have folders to walk. A worker that runs out of folders
 // waits for another to offer some; the walk is over when no worker has any left.
 class WalkControl {
 public:
-    explicit WalkControl(std::uint64_t stopAtBytes, DiscImageEstimate* image = nullptr,
-                         image::FolderPlace rootPlace = {}, std::string rootPath = {})
-        : m_stopAtBytes(stopAtBytes), m_image(image), m_rootPlace(rootPlace),
-          m_rootPath(std::move(rootPath)) {}
+    // `observer` is told every folder the workers list; it outlives the walk.
+    WalkControl(std::uint64_t stopAtBytes, WalkObserver& observer)
+        : m_stopAtBytes(stopAtBytes), m_observer(observer) {}
 
-    // The disc image the workers lay out as they list folders, if any, and the place and the
-    // path of the measured folder on that disc.
-    [[nodiscard]] DiscImageEstimate* image() const { return m_image; }
-    [[nodiscard]] image::FolderPlace rootPlace() const { return m_rootPlace; }
-    [[nodiscard]] const std::string& rootPath() const { return m_rootPath; }
+    [[nodiscard]] WalkObserver& observer() const { return m_observer; }
 
     [[nodiscard]] bool stopped() const { return m_stopped.load(std::memory_order_relaxed); }
     [[nodiscard]] bool finished() const { return stopped() || m_busy.load() == 0; }
@@ -65,9 +57,7 @@ private:
     void wakeAll();
 
     const std::uint64_t m_stopAtBytes;
-    DiscImageEstimate* const m_image;
-    const image::FolderPlace m_rootPlace;
-    const std::string m_rootPath;
+    WalkObserver& m_observer;
     std::atomic<std::uint64_t> m_total{0};
     std::atomic<bool> m_stopped{false};
     std::atomic<int> m_busy{1}; // the worker that starts with the measured folder

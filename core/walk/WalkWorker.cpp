@@ -1,6 +1,6 @@
 #include "core/walk/WalkWorker.h"
 
-#include "core/walk/DiscImageEstimate.h"
+#include "core/walk/FolderListing.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,26 +15,50 @@ namespace {
 constexpr std::size_t entriesCapacity = 64 * 1024;
 constexpr std::size_t noName = 0;
 
-bool isDotOrDotDot(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
 } // namespace
+
+// Adds up the sizes of one folder's regular files run by run, keeps its subfolders to visit, and
+// tells the observer each entry.
+class WalkWorker::Listing {
+public:
+    explicit Listing(WalkWorker& worker) : m_worker(worker), m_observer(*worker.m_observer) {}
+
+    void folder(std::string_view name) { m_worker.remember(name); }
+    void file(std::string_view name, const struct stat& status) {
+        m_bytes = saturatingAdd(m_bytes, static_cast<std::uint64_t>(status.st_size));
+        m_observer.addFile(name, status);
+    }
+    // Symbolic links, devices, fifos and sockets add nothing to the total.
+    void link(int folder, std::string_view name) { m_observer.addLink(folder, name); }
+    void other(std::string_view name, bool device) { m_observer.addOther(name, device); }
+    void namesMove() { m_observer.namesMove(); }
+    bool endOfRun(std::size_t entries) {
+        m_worker.m_entriesSeen += entries;
+        m_worker.m_control.addBytes(std::exchange(m_bytes, 0));
+        if (m_worker.m_control.stopped()) {
+            return false;
+        }
+        m_worker.callForHelp();
+        return true;
+    }
+
+private:
+    WalkWorker& m_worker;
+    FolderObserver& m_observer;
+    std::uint64_t m_bytes = 0;
+};
 
 WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
     : m_control(control), m_descriptors(descriptorBudget) {}
 
 void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_help = std::move(help);
-    if (DiscImageEstimate* estimate = m_control.image()) {
-        m_image = std::make_unique<ImageGatherer>(*estimate);
-    }
     callForHelp();
     try {
+        m_observer = m_control.observer().observeWorker();
         bool busy = first.isOpen();
         if (busy) {
-            walk(std::move(first), m_control.rootPlace(),
-                 m_image ? makeLink(nullptr, m_control.rootPath()) : nullptr);
+            walk(std::move(first), m_control.observer().rootToken(), makeLink(nullptr, {}));
         }
         for (;;) {
             if (busy) {
@@ -47,12 +71,10 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
             WalkDescriptor folder = walk::openSubfolder(m_takenParent.get(), m_takenName.data());
             m_takenParent.reset();
             if (folder.isOpen()) {
-                walk(std::move(folder), m_takenPlace, std::move(m_takenPath));
+                walk(std::move(folder), m_takenToken, std::move(m_takenPath));
             }
         }
-        if (m_image) {
-            m_image->deliver();
-        }
+        m_observer->finish();
     } catch (const std::exception& error) {
         m_control.fail(error.what());
     }
@@ -61,38 +83,38 @@ void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_takenPath.reset();
 }
 
-WalkWorker::DiscPath WalkWorker::makeLink(DiscPath above, std::string names) {
-    return DiscPath(new DiscPathLink{std::move(above), std::move(names)}, LinkRelease());
+WalkWorker::PathBelowRoot WalkWorker::makeLink(PathBelowRoot above, std::string names) {
+    return PathBelowRoot(new PathLink{std::move(above), std::move(names)}, LinkRelease());
 }
 
 // Lets go of the links above one by one: their own destructors would nest as deep as the chain,
 // which a deep tree on a walker's stack cannot afford.
-void WalkWorker::LinkRelease::operator()(DiscPathLink* link) const {
-    DiscPath above = std::move(link->above);
+void WalkWorker::LinkRelease::operator()(PathLink* link) const {
+    PathBelowRoot above = std::move(link->above);
     delete link;
     // Held by nobody else, a link goes with nothing above it; one that another worker still
     // holds goes with its last holder.
     while (above && above.use_count() == 1) {
-        DiscPath next = std::move(above->above);
+        PathBelowRoot next = std::move(above->above);
         above = std::move(next);
     }
 }
 
-void WalkWorker::walk(WalkDescriptor folder, image::FolderPlace place, DiscPath path) {
-    DiscPath before;
+void WalkWorker::walk(WalkDescriptor folder, FolderToken token, PathBelowRoot path) {
+    PathBelowRoot before;
     {
         const std::lock_guard lock(m_mutex);
         before = std::exchange(m_rootPath, std::move(path));
     }
     before.reset();
-    enter(std::move(folder), noName, place);
+    enter(std::move(folder), noName, token);
     while (!m_frames.empty() && !m_control.stopped()) {
         step();
     }
     clear();
 }
 
-void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place) {
+void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt, FolderToken token) {
     const int descriptor = folder.get();
     {
         const std::lock_guard lock(m_mutex);
@@ -104,7 +126,7 @@ void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt, image::FolderP
                             pendingMark,
                             pendingMark,
                             pendingMark,
-                            place});
+                            token});
         m_descriptors.entered(m_frames);
     }
     list(descriptor);
@@ -130,116 +152,46 @@ void WalkWorker::list(int folder) {
     if (!m_entries) {
         m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
     }
-    if (m_image) {
-        m_image->beginFolder();
+    m_observer->beginFolder();
+    Listing listing(*this);
+    walk::listFolder(folder, m_entries.get(), entriesCapacity, listing);
+    if (m_control.stopped()) {
+        return;
     }
-    // With an image, each run is listed after the one before, so that the image reads the names
-    // where they are, until the room left is too small for a run worth the call.
-    std::size_t listed = 0;
-    while (const walk::EntryRun run =
-               walk::readEntries(folder, m_entries.get() + listed, entriesCapacity - listed)) {
-        std::uint64_t bytes = 0;
-        for (const dirent64& entry : run) {
-            bytes = saturatingAdd(bytes, sizeOf(folder, entry));
-            ++m_entriesSeen;
-        }
-        m_control.addBytes(bytes);
-        if (m_control.stopped()) {
-            return;
-        }
-        callForHelp();
-        if (m_image) {
-            listed += run.length();
-            if (entriesCapacity - listed < entriesCapacity / 4) {
-                m_image->keepNames();
-                listed = 0;
-            }
-        }
+    tokenSubfolders(m_observer->finishFolder(m_frames.back().token));
+    if (m_observer->wantsPath()) {
+        m_observer->namePath(pathBelowRoot(m_frames.back()));
     }
-    if (m_image) {
-        placeSubfolders(m_image->finishFolder(m_frames.back().place));
-        if (m_image->hasFindings()) {
-            m_image->addFindings(discPath(m_frames.back()));
-        }
-    }
-}
-
-std::uint64_t WalkWorker::sizeOf(int folder, const dirent64& entry) {
-    const std::string_view name = walk::nameOf(entry);
-    if (isDotOrDotDot(name.data())) {
-        return 0;
-    }
-    switch (entry.d_type) {
-    case DT_DIR:
-        remember(name);
-        return 0;
-    case DT_REG:
-    case DT_UNKNOWN: // the file system does not tell the type in its listing
-        return examine(folder, name);
-    case DT_LNK: // symbolic links, devices, fifos and sockets add nothing to the total
-        if (m_image) {
-            m_image->addLink(folder, name);
-        }
-        return 0;
-    default:
-        if (m_image) {
-            m_image->addOther(name, entry.d_type == DT_BLK || entry.d_type == DT_CHR);
-        }
-        return 0;
-    }
-}
-
-std::uint64_t WalkWorker::examine(int folder, std::string_view name) {
-    struct stat status {};
-    if (!walk::examineEntry(folder, name.data(), status)) {
-        return 0;
-    }
-    if (S_ISREG(status.st_mode)) {
-        if (m_image) {
-            m_image->addFile(name, status);
-        }
-        return static_cast<std::uint64_t>(status.st_size);
-    }
-    if (S_ISDIR(status.st_mode)) {
-        remember(name);
-    } else if (m_image && S_ISLNK(status.st_mode)) {
-        m_image->addLink(folder, name);
-    } else if (m_image) {
-        m_image->addOther(name, S_ISBLK(status.st_mode) || S_ISCHR(status.st_mode));
-    }
-    return 0;
 }
 
 void WalkWorker::remember(std::string_view name) {
-    if (m_image) {
-        m_image->addFolder(name);
-    }
+    m_observer->addFolder(name);
     const std::lock_guard lock(m_mutex);
     m_pending.push_back(m_names.size());
-    m_pendingPlaces.emplace_back();
+    m_pendingTokens.emplace_back();
     m_names.append(name.data(), name.size() + 1); // with its ending zero
     m_frames.back().endPending = m_pending.size();
 }
 
-// Gives the subfolders of the folder just listed their places, before other workers may take
+// Gives the subfolders of the folder just listed their tokens, before other workers may take
 // any of them over.
-void WalkWorker::placeSubfolders(std::span<const image::FolderPlace> places) {
+void WalkWorker::tokenSubfolders(std::span<const FolderToken> tokens) {
     const std::lock_guard lock(m_mutex);
     const Frame& frame = m_frames.back();
-    const std::size_t count = std::min(places.size(), frame.endPending - frame.pendingMark);
-    std::copy_n(places.begin(), count, m_pendingPlaces.begin() + frame.pendingMark);
+    const std::size_t count = std::min(tokens.size(), frame.endPending - frame.pendingMark);
+    std::copy_n(tokens.begin(), count, m_pendingTokens.begin() + frame.pendingMark);
 }
 
 void WalkWorker::step() {
     std::size_t nameAt = 0;
     int parent = -1;
-    image::FolderPlace place;
+    FolderToken token = 0;
     {
         const std::lock_guard lock(m_mutex);
         Frame& top = m_frames.back();
         if (top.hasPending()) {
             nameAt = m_pending[--top.endPending];
-            place = m_pendingPlaces[top.endPending];
+            token = m_pendingTokens[top.endPending];
             parent = top.folder.get();
         }
     }
@@ -249,7 +201,7 @@ void WalkWorker::step() {
     }
     WalkDescriptor child = walk::openSubfolder(parent, this->nameAt(nameAt));
     if (child.isOpen()) {
-        enter(std::move(child), nameAt, place);
+        enter(std::move(child), nameAt, token);
     }
 }
 
@@ -262,7 +214,7 @@ void WalkWorker::leave() {
         m_frames.pop_back();
         m_names.resize(child.namesMark);
         m_pending.resize(child.pendingMark);
-        m_pendingPlaces.resize(child.pendingMark);
+        m_pendingTokens.resize(child.pendingMark);
         reopenParent = m_descriptors.left(m_frames, child);
     }
     if (reopenParent) {
@@ -315,7 +267,7 @@ void WalkWorker::clear() {
     m_frames.clear();
     m_names.clear();
     m_pending.clear();
-    m_pendingPlaces.clear();
+    m_pendingTokens.clear();
     m_descriptors.clear();
 }
 
@@ -360,13 +312,11 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         if (parent < 0) {
             return false; // no descriptor to spare: the owner walks the folder itself
         }
-        m_takenPlace = other.m_pendingPlaces[frame->firstPending];
-        if (m_image) {
-            std::string names = other.namesBelowRoot(*frame);
-            names += '/';
-            names.append(name, length);
-            m_takenPath = makeLink(other.m_rootPath, std::move(names));
-        }
+        m_takenToken = other.m_pendingTokens[frame->firstPending];
+        std::string names = other.namesBelowRoot(*frame);
+        names += '/';
+        names.append(name, length);
+        m_takenPath = makeLink(other.m_rootPath, std::move(names));
         ++frame->firstPending;
         m_takenParent.reset(parent);
         std::memcpy(m_takenName.data(), name, length + 1);
@@ -392,10 +342,10 @@ std::string WalkWorker::namesBelowRoot(const Frame& frame) const {
     return names;
 }
 
-// Where a level stands on the disc, made only for a folder with findings.
-std::string WalkWorker::discPath(const Frame& frame) const {
-    std::vector<const DiscPathLink*> links;
-    for (const DiscPathLink* link = m_rootPath.get(); link != nullptr; link = link->above.get()) {
+// Where a level stands below the measured folder, made only when the observer asks.
+std::string WalkWorker::pathBelowRoot(const Frame& frame) const {
+    std::vector<const PathLink*> links;
+    for (const PathLink* link = m_rootPath.get(); link != nullptr; link = link->above.get()) {
         links.push_back(link);
     }
     std::string path;

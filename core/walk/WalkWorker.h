@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/image/ImageFolder.h"
 #include "core/walk/DescriptorBudget.h"
-#include "core/walk/ImageGatherer.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
+#include "core/walk/WalkObserver.h"
 
 #include <array>
 #include <cstddef>
@@ -32,6 +31,9 @@ namespace brimline {
 //
 // A worker that runs out of folders takes one over from another: the first subfolder still to
 // visit on the other's shallowest listed level, which tends to be the largest piece of work.
+//
+// The worker tells its own observer (WalkControl::observer) every folder it lists, and carries
+// the token the observer gives each subfolder down to it, also across takeovers.
 class WalkWorker {
 public:
     using Crew = std::span<const std::unique_ptr<WalkWorker>>;
@@ -59,34 +61,33 @@ private:
         std::size_t pendingMark;       // where its entries begin in m_pending
         std::size_t firstPending;      // its subfolders still to visit: m_pending[first, end)
         std::size_t endPending;
-        image::FolderPlace place; // where the folder stands on the disc image
-        bool listed = false;      // others take subfolders only from levels listed whole
+        FolderToken token;   // the observer's
+        bool listed = false; // others take subfolders only from levels listed whole
         [[nodiscard]] bool hasPending() const { return firstPending != endPending; }
     };
 
-    // Where the first level a worker walks stands on the disc image: the path of the level it
-    // was taken from, shared with the worker it was taken from, and the names below that.
-    // A link is never changed once made, and a walk 10,000 folders deep holds a link only for
-    // each folder taken over on the way down, not the path of every level written out.
-    struct DiscPathLink {
-        std::shared_ptr<DiscPathLink> above;
-        std::string names; // "/name/name", or the whole path at the top
+    // Where the first level a worker walks stands below the measured folder: the path of the
+    // level it was taken from, shared with the worker it was taken from, and the names below
+    // that. A link is never changed once made, and a walk 10,000 folders deep holds a link only
+    // for each folder taken over on the way down, not the path of every level written out.
+    struct PathLink {
+        std::shared_ptr<PathLink> above;
+        std::string names; // "/name/name", empty at the top
     };
     struct LinkRelease {
-        void operator()(DiscPathLink* link) const;
+        void operator()(PathLink* link) const;
     };
-    using DiscPath = std::shared_ptr<DiscPathLink>;
+    using PathBelowRoot = std::shared_ptr<PathLink>;
+    // What a listing of one folder meets, told to the observer and added up.
+    class Listing;
 
-    static DiscPath makeLink(DiscPath above, std::string names);
-    void walk(WalkDescriptor folder, image::FolderPlace place, DiscPath path);
-    void enter(WalkDescriptor folder, std::size_t nameAt, image::FolderPlace place);
+    static PathBelowRoot makeLink(PathBelowRoot above, std::string names);
+    void walk(WalkDescriptor folder, FolderToken token, PathBelowRoot path);
+    void enter(WalkDescriptor folder, std::size_t nameAt, FolderToken token);
     void callForHelp();
     void list(int folder);
-    [[nodiscard]] std::uint64_t sizeOf(int folder, const dirent64& entry);
-    // `name` ends in a zero byte after the view, as a listed name does.
-    [[nodiscard]] std::uint64_t examine(int folder, std::string_view name);
     void remember(std::string_view name);
-    void placeSubfolders(std::span<const image::FolderPlace> places);
+    void tokenSubfolders(std::span<const FolderToken> tokens);
     void step();
     void leave();
     void reopen(Frame& frame, const WalkDescriptor& child);
@@ -96,7 +97,7 @@ private:
     [[nodiscard]] bool takeOver(WalkWorker& other);
     [[nodiscard]] Frame* offeredFrame();
     [[nodiscard]] std::string namesBelowRoot(const Frame& frame) const;
-    [[nodiscard]] std::string discPath(const Frame& frame) const;
+    [[nodiscard]] std::string pathBelowRoot(const Frame& frame) const;
     [[nodiscard]] const char* nameAt(std::size_t offset) const { return m_names.data() + offset; }
 
     WalkControl& m_control;
@@ -109,9 +110,9 @@ private:
     std::vector<Frame> m_frames;
     std::string m_names; // NUL-terminated names of subfolders still to visit, level by level
     std::vector<std::size_t> m_pending;
-    std::vector<image::FolderPlace> m_pendingPlaces; // the place of each subfolder still to visit
-    std::unique_ptr<ImageGatherer> m_image;          // when the walk lays out a disc image
-    DiscPath m_rootPath;               // where the first level stands on the disc, with an image
+    std::vector<FolderToken> m_pendingTokens; // the token of each subfolder still to visit
+    std::unique_ptr<FolderObserver> m_observer;
+    PathBelowRoot m_rootPath;          // where the first level stands below the measured folder
     std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
                                        // never list a folder
     std::size_t m_entriesSeen = 0;
@@ -120,8 +121,8 @@ private:
     // and its name.
     WalkDescriptor m_takenParent;
     std::array<char, NAME_MAX + 1> m_takenName{};
-    image::FolderPlace m_takenPlace;
-    DiscPath m_takenPath;
+    FolderToken m_takenToken = 0;
+    PathBelowRoot m_takenPath;
 };
 
 } // namespace brimline

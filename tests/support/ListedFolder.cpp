@@ -1,6 +1,7 @@
 #include "tests/support/ListedFolder.h"
 
 #include "core/image/GenisoimageLinks.h"
+#include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
 
 #include <array>
