@@ -192,10 +192,9 @@ std::vector<Listing> listingsOf(const std::string& tree) {
 void layOut200k(benchmark::State& state) {
     const std::vector<Listing> listings = listingsOf(treePath("tree200k"));
     image::FolderLayout layout;
-    std::vector<image::FolderPlace> places;
     for (auto _ : state) {
         for (const Listing& listing : listings) {
-            benchmark::DoNotOptimize(layout.layOut(listing.entries, {}, false, places));
+            benchmark::DoNotOptimize(layout.layOut(listing.entries, {}, false).sectors);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -25,44 +26,92 @@ constexpr std::array<std::pair<FindingKind, const char*>, 5> kindWords{{
     {FindingKind::notUtf8, "not-utf8"},
 }};
 
-constexpr std::array<std::pair<Writer, std::string_view>, 3> writerWords{{
-    {Writer::xorriso, "xorriso"},
-    {Writer::libisofs, "libisofs"},
-    {Writer::genisoimage, "genisoimage"},
-}};
+using brimline::image::writerTable;
+
+// The writer whose image --disc-image alone asks for.
+constexpr Writer defaultWriter = Writer::xorriso;
 
 constexpr unsigned long long sectorBytes = 2048;
 
-constexpr const char* usage =
-    "Usage: folder-size [--threads=N] [--disc-image[=WRITER]] [--] FOLDER...\n"
-    "Prints the exact total in bytes of every regular file below each FOLDER, one line each.\n"
-    "\n"
-    "  --threads=N           walk each tree with N threads (the walker's own choice without it)\n"
-    "  --disc-image[=WRITER] print instead the size in bytes of the disc image that holds the\n"
-    "                        FOLDERs as its top-level folders (ISO 9660 with Joliet and Rock\n"
-    "                        Ridge), as WRITER writes it: xorriso (as `xorriso -as mkisofs -J "
-    "-R`;\n"
-    "                        the default), libisofs (as Xfburn calls it) or genisoimage (as K3b\n"
-    "                        runs it); then one line for each kind of change that writer makes,\n"
-    "                        KIND<TAB>COUNT<TAB>FIRST-PATH, KIND one of merged, joliet-shortened,\n"
-    "                        joliet-renamed, joliet-left-out, not-utf8, refused (a watched\n"
-    "                        folder the writer does not add, by its path here) and\n"
-    "                        path-tables-mismatch (folders genisoimage writes beside a file of\n"
-    "                        their name: a damaged disc). WRITER all prints the three sizes, one\n"
-    "                        line each in that order, `-` for a writer that writes no image,\n"
-    "                        from one walk.\n"
-    "  --help                print this usage and exit\n"
-    "\n"
-    "Exit status: 0 when every FOLDER was measured (and the image asked for is written); 1 when\n"
-    "a FOLDER cannot be measured, or a writer asked for writes no image (with all: any of the\n"
-    "three), said on standard error; 2 for a wrong command line.\n";
+// The writers' words, as a list: "a, b or c", each with `describe` after it.
+std::string writerList(bool describe) {
+    std::string list;
+    for (std::size_t place = 0; place < writerTable.size(); ++place) {
+        const brimline::image::WriterRow& row = writerTable[place];
+        if (place != 0) {
+            list += place + 1 == writerTable.size() ? " or " : ", ";
+        }
+        list += row.word;
+        if (describe) {
+            list += " (";
+            list += row.runAs;
+            list += row.writer == defaultWriter ? "; the default)" : ")";
+        }
+    }
+    return list;
+}
+
+// `text` broken into lines of at most `width` characters after an indent of `indent` spaces;
+// the first line's indent is already written.
+std::string wrapped(std::string_view text, std::size_t indent, std::size_t width) {
+    std::string out;
+    std::size_t column = indent;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        const std::string_view word = text.substr(0, space);
+        if (column > indent && column + 1 + word.size() > width) {
+            out += '\n';
+            out.append(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    }
+    return out;
+}
+
+std::string usage() {
+    constexpr std::size_t optionIndent = 24;
+    constexpr std::size_t width = 94;
+    return "Usage: folder-size [--threads=N] [--disc-image[=WRITER]] [--] FOLDER...\n"
+           "Prints the exact total in bytes of every regular file below each FOLDER, one line "
+           "each.\n"
+           "\n"
+           "  --threads=N           walk each tree with N threads (the walker's own choice "
+           "without it)\n"
+           "  --disc-image[=WRITER] " +
+           wrapped("print instead the size in bytes of the disc image that holds the FOLDERs as "
+                   "its top-level folders (ISO 9660 with Joliet and Rock Ridge), as WRITER "
+                   "writes it: " +
+                       writerList(true) +
+                       "; then one line for each kind of change that writer makes, "
+                       "KIND<TAB>COUNT<TAB>FIRST-PATH, KIND one of merged, joliet-shortened, "
+                       "joliet-renamed, joliet-left-out, not-utf8, refused (a watched folder the "
+                       "writer does not add, by its path here) and path-tables-mismatch (folders "
+                       "genisoimage writes beside a file of their name: a damaged disc). WRITER "
+                       "all prints the sizes of every writer, one line each in the order above, "
+                       "`-` for a writer that writes no image, from one walk.",
+                   optionIndent, width) +
+           "\n"
+           "  --help                print this usage and exit\n"
+           "\n"
+           "Exit status: 0 when every FOLDER was measured (and the image asked for is written); "
+           "1 when\n"
+           "a FOLDER cannot be measured, or a writer asked for writes no image (with all: any of "
+           "them),\n"
+           "said on standard error; 2 for a wrong command line.\n";
+}
 
 // Says what is wrong with the command line and how to use it, and returns the exit status.
-int wrongCommandLine(const char* what) {
-    if (what != nullptr) {
-        std::fprintf(stderr, "folder-size: %s\n", what);
+int wrongCommandLine(const std::string& what) {
+    if (!what.empty()) {
+        std::fprintf(stderr, "folder-size: %s\n", what.c_str());
     }
-    std::fputs(usage, stderr);
+    std::fputs(usage().c_str(), stderr);
     return 2;
 }
 
@@ -75,7 +124,7 @@ struct Request {
 std::optional<Request> discImageRequest(std::string_view argument) {
     constexpr std::string_view option = "--disc-image";
     if (argument == option) {
-        return Request{true, Writer::xorriso};
+        return Request{true, defaultWriter};
     }
     if (!argument.starts_with(option) || argument[option.size()] != '=') {
         return std::nullopt;
@@ -84,9 +133,9 @@ std::optional<Request> discImageRequest(std::string_view argument) {
     if (word == "all") {
         return Request{true, std::nullopt};
     }
-    for (const auto& [writer, name] : writerWords) {
-        if (word == name) {
-            return Request{true, writer};
+    for (const brimline::image::WriterRow& row : writerTable) {
+        if (word == row.word) {
+            return Request{true, row.writer};
         }
     }
     return std::nullopt;
@@ -146,7 +195,7 @@ int main(int argc, char** argv) {
     for (; first < argc; ++first) {
         const std::string_view argument = argv[first];
         if (argument == "--help") {
-            std::fputs(usage, stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (argument == "--") {
@@ -163,7 +212,7 @@ int main(int argc, char** argv) {
         } else if (const std::optional<Request> asked = discImageRequest(argument)) {
             request = *asked;
         } else if (argument.starts_with("--disc-image")) {
-            return wrongCommandLine("WRITER is xorriso, libisofs, genisoimage or all");
+            return wrongCommandLine("WRITER is " + writerList(false) + " or all");
         } else if (argument.starts_with("--")) {
             return wrongCommandLine("unknown option");
         } else {
@@ -171,7 +220,7 @@ int main(int argc, char** argv) {
         }
     }
     if (first == argc) {
-        return wrongCommandLine(nullptr);
+        return wrongCommandLine({});
     }
     brimline::FolderWalker walker(threads);
     if (request.discImage) {
@@ -194,9 +243,9 @@ int main(int argc, char** argv) {
     const brimline::image::DiscImages images = *walker.discImages();
     if (!request.writer) {
         bool all = true;
-        for (const auto& [writer, name] : writerWords) {
-            const brimline::image::DiscImage& image = images[static_cast<std::size_t>(writer)];
-            if (writes(image, name)) {
+        for (std::size_t place = 0; place < writerTable.size(); ++place) {
+            const brimline::image::DiscImage& image = images[place];
+            if (writes(image, writerTable[place].word)) {
                 std::printf("%llu\n", static_cast<unsigned long long>(image.sectors) * sectorBytes);
             } else {
                 std::printf("-\n");
@@ -205,8 +254,9 @@ int main(int argc, char** argv) {
         }
         return all ? 0 : 1;
     }
-    const brimline::image::DiscImage& image = images[static_cast<std::size_t>(*request.writer)];
-    if (!writes(image, writerWords[static_cast<std::size_t>(*request.writer)].second)) {
+    const std::size_t place = brimline::image::placeOf(*request.writer);
+    const brimline::image::DiscImage& image = images[place];
+    if (!writes(image, writerTable[place].word)) {
         return 1;
     }
     std::printf("%llu\n", static_cast<unsigned long long>(image.sectors) * sectorBytes);

@@ -50,13 +50,6 @@ std::string fitPart(std::string_view disc, bool fits) {
            std::string(fits ? texts::fitsOnDisc : texts::doesNotFitOnDisc);
 }
 
-constexpr std::array<std::pair<image::Writer, std::string_view>, image::writers.size()> writerNames{
-    {
-        {image::Writer::xorriso, texts::xorrisoWriterName},
-        {image::Writer::libisofs, texts::libisofsWriterName},
-        {image::Writer::genisoimage, texts::genisoimageWriterName},
-    }};
-
 constexpr std::array<std::pair<image::FindingKind, std::string_view>, 5> findingLabels{{
     {image::FindingKind::merged, texts::mergedFolders},
     {image::FindingKind::jolietShortened, texts::jolietShortenedNames},
@@ -254,15 +247,20 @@ std::string writerLine(std::string_view name, const image::DiscImage& image,
 
 std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivisor) {
     std::string tip = titleLine();
-    for (const auto& [writer, name] : writerNames) {
+    const image::Findings* findings = nullptr;
+    for (std::size_t place = 0; place < image::writerCount; ++place) {
+        const image::WriterRow& row = image::writerTable[place];
         tip += '\n';
-        tip += writerLine(name, images[static_cast<std::size_t>(writer)], unitDivisor);
+        tip += writerLine(row.shownName, images[place], unitDivisor);
+        // The writers that change names make the same changes; the others' stops show in their
+        // lines.
+        if (findings == nullptr && row.rules.changesNames) {
+            findings = &images[place].findings;
+        }
     }
     tip += '\n';
     tip += texts::imageAssumption;
-    // The changes are those of the writers that are libisofs underneath; genisoimage's own show
-    // in its line, where it stops.
-    return tip + findingLines(images[static_cast<std::size_t>(image::Writer::xorriso)].findings);
+    return findings != nullptr ? tip + findingLines(*findings) : tip;
 }
 
 } // namespace brimline

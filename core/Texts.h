@@ -64,11 +64,9 @@ inline constexpr std::string_view cd80Name = "80分CD-R";
 inline constexpr std::string_view discFitSeparator = ": ";
 inline constexpr std::string_view fitsOnDisc = "入ります";
 inline constexpr std::string_view doesNotFitOnDisc = "入りません";
-// Each writer's line: its name as users know it, the image's size, then whether it fits each
-// disc: "K3b: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります".
-inline constexpr std::string_view xorrisoWriterName = "xorriso";
-inline constexpr std::string_view libisofsWriterName = "Xfburn・Brasero";
-inline constexpr std::string_view genisoimageWriterName = "K3b";
+// Each writer's line: its name as users know it (the writer's row in image::writerTable holds
+// it), the image's size, then whether it fits each disc:
+// "K3b: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります".
 inline constexpr std::string_view writerFitsGap = "　";
 inline constexpr std::string_view cd74ShortName = "74分";
 inline constexpr std::string_view cd80ShortName = "80分";

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/image/Writers.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,18 +10,6 @@
 #include <vector>
 
 namespace brimline::image {
-
-// The programs whose images are estimated: xorriso as `xorriso -as mkisofs -J -R` runs it;
-// libisofs as the Xfburn burner calls it (ISO 9660 level 3 names, Rock Ridge 1.12, Joliet, no
-// padding), which Brasero's calls match for a tree without hidden files, symbolic links and
-// names longer than 64 characters; and genisoimage as the K3b burner runs it by default.
-enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage };
-
-inline constexpr std::array<Writer, 3> writers{Writer::xorriso, Writer::libisofs,
-                                               Writer::genisoimage};
-
-// The writers that are libisofs underneath, whose layouts differ only in their settings.
-inline constexpr std::array<Writer, 2> libisofsWriters{Writer::xorriso, Writer::libisofs};
 
 // What the writer changes on the disc without asking.
 enum class FindingKind : std::uint8_t {
@@ -68,22 +58,6 @@ private:
     std::array<Finding, findingKinds.size()> m_findings;
 };
 
-// Why a writer writes no image, stopping at a path on the disc.
-enum class StopKind : std::uint8_t {
-    none,
-    // A watched folder holds a file, link or special file of the name of a folder that an
-    // earlier one of the same name holds.
-    nameClash,
-    // genisoimage: a name it cannot convert, two names whose first 103 bytes are the same, or
-    // two entries of one name in joined watched folders that are not both folders.
-    nameNotWritable,
-    // xorriso: a symbolic link whose target is too long for libisofs to read.
-    linkTargetTooLong,
-    // genisoimage: a symbolic link whose Rock Ridge fields it looks through for ever; it never
-    // finishes, so K3b never burns.
-    writerHangs,
-};
-
 // The disc image that the watched folders make, as one value: its size, whether it holds a file
 // too large to be written, and what the writer changes.
 struct DiscImage {
@@ -108,8 +82,8 @@ struct DiscImage {
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };
 
-// The image of the same folders as each writer writes it, by the writer's place in `writers`.
-using DiscImages = std::array<DiscImage, writers.size()>;
+// The image of the same folders as each writer writes it, by the writer's place in the table.
+using DiscImages = std::array<DiscImage, writerCount>;
 
 // An image of that size that the writer writes, or refuses for a file too large for it, with
 // no changes found: a value to start from.

@@ -1,92 +1,113 @@
 #include "core/image/DiscImageTally.h"
 
-#include <algorithm>
-#include <string>
+#include "core/image/GenisoimageFolder.h"
+#include "core/image/Iso9660.h"
+#include "core/image/LibisofsFolder.h"
 
 namespace brimline::image {
 
 namespace {
 
-// Sectors before the directory trees: the system area, then the primary and Joliet volume
-// descriptors and the terminator.
-constexpr std::uint64_t leadSectors = 16 + 3;
-// The writer starts file data no earlier than this sector, after one sector that empty files
-// point to.
-constexpr std::uint64_t firstDataSector = 33;
-constexpr std::uint64_t emptyFileSectors = 1;
-// 300 KiB that xorriso writes after the data, so that a disc read ahead of its end does not
-// fail. libisofs by itself writes none.
-constexpr std::uint64_t paddingSectors = 150;
-
-std::uint64_t paddingOf(Writer writer) {
-    return writer == Writer::xorriso ? paddingSectors : 0;
+// Which of two stops a writer reaches first whatever their places on the disc: one where it
+// never finishes, then a clash of joined watched folders, then the rest.
+int precedence(StopKind kind) {
+    return kind == StopKind::writerHangs ? 2 : kind == StopKind::nameClash ? 1 : 0;
 }
-// The path table entry of the root, in either tree.
-constexpr std::uint64_t rootPathTableBytes = 10;
+
+std::string entryPath(std::string_view folder, std::string_view name) {
+    std::string entry(folder == "/" ? std::string_view() : folder);
+    entry += '/';
+    entry += name;
+    return entry;
+}
 
 } // namespace
 
 void DiscImageTally::addFolder(const WriterSectors& folder) {
-    m_genisoimage.addFolder(folder[static_cast<std::size_t>(Writer::genisoimage)]);
-    for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
-        m_folders[writer] += folder[writer];
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        m_parts[place].folders += folder[place];
     }
+}
+
+void DiscImageTally::addData(std::size_t place, std::uint64_t bytes) {
+    const std::uint64_t tooLarge = writerTable[place].rules.tooLargeFileBytes;
+    Part& part = m_parts[place];
+    part.dataSectors += sectorsFor(bytes);
+    part.tooLargeFile = part.tooLargeFile || (tooLarge != 0 && bytes >= tooLarge);
 }
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
-    addSharedFileData(bytes);
-    m_genisoimage.addFileData(bytes);
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        addData(place, bytes);
+    }
 }
 
 void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
-    constexpr std::uint64_t tooLargeFileBytes = std::uint64_t{1} << 32U;
-    m_dataSectors += sectorsFor(bytes);
-    m_tooLargeFile = m_tooLargeFile || bytes >= tooLargeFileBytes;
-}
-
-namespace {
-
-// Keeps of two paths the one that comes first on the disc.
-void keepFirstOnDisc(std::string& kept, std::string_view path) {
-    if (kept.empty() || comesFirstOnDisc(path, kept)) {
-        kept = path;
-    }
-}
-
-} // namespace
-
-void DiscImageTally::addStop(Writer writer, std::string_view path) {
-    keepFirstOnDisc(m_stops[static_cast<std::size_t>(writer)], path);
-}
-
-void DiscImageTally::addGenisoimageHang(std::string_view path) {
-    keepFirstOnDisc(m_genisoimageHang, path);
-}
-
-void DiscImageTally::addFindings(std::string_view path, const FolderLayout& layout) {
-    if (!layout.hasFindings()) {
-        return;
-    }
-    const auto entryPath = [&](std::string_view name) {
-        std::string entry(path == "/" ? std::string_view() : path);
-        entry += '/';
-        entry += name;
-        return entry;
-    };
-    const NameFindings& names = layout.findings();
-    for (const FindingKind kind : findingKinds) {
-        if (names.count(kind) != 0) {
-            m_findings.add(kind, names.count(kind), entryPath(names.first(kind)));
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (writerTable[place].rules.storesLinkedDataOnce) {
+            addData(place, bytes);
         }
     }
-    if (!layout.genisoimageStop().empty()) {
-        addGenisoimageStop(entryPath(layout.genisoimageStop()));
+}
+
+void DiscImageTally::addRepeatedFileData(std::uint64_t bytes) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (!writerTable[place].rules.storesLinkedDataOnce) {
+            addData(place, bytes);
+        }
     }
-    if (!layout.xorrisoStop().empty()) {
-        addStop(Writer::xorriso, entryPath(layout.xorrisoStop()));
+}
+
+void DiscImageTally::addStop(std::size_t place, std::string_view path, StopKind kind) {
+    Part& part = m_parts[place];
+    const bool first = part.stopKind == StopKind::none ||
+                       precedence(kind) > precedence(part.stopKind) ||
+                       (precedence(kind) == precedence(part.stopKind) &&
+                        comesFirstOnDisc(path, part.stop));
+    if (first) {
+        part.stop = path;
+        part.stopKind = kind;
     }
-    if (!layout.genisoimageHang().empty()) {
-        addGenisoimageHang(entryPath(layout.genisoimageHang()));
+}
+
+void DiscImageTally::addClashes(std::span<const std::pair<Clash, std::string>> clashes) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const WriterRules& rules = writerTable[place].rules;
+        bool stopped = false;
+        for (const auto& [clash, path] : clashes) {
+            switch (rules.onClash[static_cast<std::size_t>(clash)]) {
+            case ClashOutcome::stops:
+                if (!stopped) {
+                    addStop(place, path, rules.clashStop);
+                    stopped = true;
+                }
+                break;
+            case ClashOutcome::writesBeside:
+                m_parts[place].pathTablesMismatch.add(1, path);
+                break;
+            case ClashOutcome::replaces:
+            case ClashOutcome::ignores:
+                break;
+            }
+        }
+    }
+}
+
+void DiscImageTally::addFindings(std::string_view path, const FolderLaidOut& folder) {
+    if (!folder.anyFindings()) {
+        return;
+    }
+    const NameFindings& names = folder.findings;
+    for (const FindingKind kind : findingKinds) {
+        if (names.count(kind) != 0) {
+            m_findings.add(kind, names.count(kind), entryPath(path, names.first(kind)));
+        }
+    }
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const FolderStop& stop = folder.stops[place];
+        if (stop.kind != StopKind::none) {
+            addStop(place, entryPath(path, stop.name), stop.kind);
+        }
     }
 }
 
@@ -94,78 +115,68 @@ void DiscImageTally::addFinding(FindingKind kind, std::uint64_t count, std::stri
     m_findings.add(kind, count, path);
 }
 
-void DiscImageTally::add(const DiscImageTally& other) {
-    addFolders(other);
-    m_dataSectors += other.m_dataSectors;
-    m_tooLargeFile = m_tooLargeFile || other.m_tooLargeFile;
+void DiscImageTally::addFoldersOf(std::size_t place, const Part& other) {
+    Part& part = m_parts[place];
+    part.folders += other.folders;
+    if (other.stopKind != StopKind::none) {
+        addStop(place, other.stop, other.stopKind);
+    }
+    part.pathTablesMismatch.add(other.pathTablesMismatch.count,
+                                other.pathTablesMismatch.firstPath);
 }
 
-void DiscImageTally::addFolders(const DiscImageTally& other) {
-    for (std::size_t writer = 0; writer < libisofsWriters.size(); ++writer) {
-        m_folders[writer] += other.m_folders[writer];
+void DiscImageTally::add(const DiscImageTally& other) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const Part& theirs = other.m_parts[place];
+        addFoldersOf(place, theirs);
+        m_parts[place].dataSectors += theirs.dataSectors;
+        m_parts[place].tooLargeFile = m_parts[place].tooLargeFile || theirs.tooLargeFile;
     }
-    m_genisoimage.add(other.m_genisoimage);
-    for (const Writer writer : writers) {
-        if (const std::string& stop = other.m_stops[static_cast<std::size_t>(writer)];
-            !stop.empty()) {
-            addStop(writer, stop);
-        }
-    }
-    if (!other.m_genisoimageHang.empty()) {
-        addGenisoimageHang(other.m_genisoimageHang);
-    }
-    m_pathTablesMismatch.add(other.m_pathTablesMismatch.count,
-                             other.m_pathTablesMismatch.firstPath);
     m_findings.add(other.m_findings);
 }
 
-DiscImage DiscImageTally::image(Writer writer) const {
-    DiscImage image;
-    // Of the writers that are libisofs underneath, only xorriso stops at a name of its own: at
-    // a link that libisofs fails to add, which Xfburn leaves out.
-    image.writerStops = m_stops[static_cast<std::size_t>(writer)];
-    if (!image.writerStops.empty()) {
-        image.stopKind =
-            writer == Writer::genisoimage ? StopKind::nameNotWritable : StopKind::linkTargetTooLong;
-    }
-    if (writer == Writer::genisoimage) {
-        image.sectors = m_genisoimage.sectors();
-        image.tooLargeFile = m_genisoimage.holdsTooLargeFile();
-        // It looks through the links' fields as it lays out each folder (tree.c's sort_tree),
-        // before the Joliet tree's sorts and the writing, where it stops at names.
-        if (!m_genisoimageHang.empty()) {
-            image.writerStops = m_genisoimageHang;
-            image.stopKind = StopKind::writerHangs;
+void DiscImageTally::addFolders(const DiscImageTally& other) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const Part& theirs = other.m_parts[place];
+        addFoldersOf(place, theirs);
+        if (!writerTable[place].rules.storesLinkedDataOnce) {
+            m_parts[place].dataSectors += theirs.dataSectors;
+            m_parts[place].tooLargeFile = m_parts[place].tooLargeFile || theirs.tooLargeFile;
         }
-        image.pathTablesMismatch = m_pathTablesMismatch;
-        // Of the changes, genisoimage makes the joining of folders of one name: it keeps
-        // Joliet names of up to 103 characters and paths of any length, and stops at a name
-        // that is not UTF-8.
-        const Finding& merged = m_findings[FindingKind::merged];
-        if (merged.count != 0) {
-            image.findings.add(FindingKind::merged, merged.count, merged.firstPath);
-        }
-        return image;
     }
-    image.sectors = sectors(writer);
-    // At ISO 9660 level 3 libisofs writes such a file in sections of a record each.
-    image.tooLargeFile = writer == Writer::xorriso && m_tooLargeFile;
-    image.findings = m_findings;
-    return image;
+    m_findings.add(other.m_findings);
 }
 
 std::uint64_t DiscImageTally::sectors(Writer writer) const {
-    if (writer == Writer::genisoimage) {
-        return m_genisoimage.sectors();
+    const std::size_t place = placeOf(writer);
+    const WriterRules& rules = writerTable[place].rules;
+    const Part& part = m_parts[place];
+    switch (rules.layout) {
+    case Layout::libisofs:
+        return LibisofsFolder::imageSectors(rules, part.folders, part.dataSectors);
+    case Layout::genisoimage:
+        return GenisoimageFolder::imageSectors(rules, part.folders, part.dataSectors);
     }
-    const FolderSectors& folders = m_folders[static_cast<std::size_t>(writer)];
-    // Each tree has its path table twice, in either byte order.
-    const std::uint64_t pathTables =
-        2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
-        2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes);
-    const std::uint64_t structure = leadSectors + folders.directorySectors + pathTables;
-    return std::max(firstDataSector, structure + emptyFileSectors) + m_dataSectors +
-           paddingOf(writer);
+    return 0;
+}
+
+DiscImage DiscImageTally::image(Writer writer) const {
+    const std::size_t place = placeOf(writer);
+    const WriterRules& rules = writerTable[place].rules;
+    const Part& part = m_parts[place];
+    DiscImage image;
+    image.sectors = sectors(writer);
+    image.tooLargeFile = part.tooLargeFile;
+    image.writerStops = part.stop;
+    image.stopKind = part.stopKind;
+    image.pathTablesMismatch = part.pathTablesMismatch;
+    if (rules.changesNames) {
+        image.findings = m_findings;
+    } else if (const Finding& merged = m_findings[FindingKind::merged]; merged.count != 0) {
+        // Joining watched folders of one name is every writer's change.
+        image.findings.add(FindingKind::merged, merged.count, merged.firstPath);
+    }
+    return image;
 }
 
 } // namespace brimline::image

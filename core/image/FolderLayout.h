@@ -1,47 +1,38 @@
 #pragma once
 
+#include "core/image/Entry.h"
 #include "core/image/GenisoimageFolder.h"
-#include "core/image/ImageFolder.h"
+#include "core/image/LibisofsFolder.h"
+#include "core/image/NameOrder.h"
+#include "core/image/WriterLayout.h"
 
+#include <array>
 #include <span>
-#include <string_view>
-#include <vector>
 
 namespace brimline::image {
 
-// Lays out one folder as every writer does: the writers that are libisofs underneath with
-// ImageFolder, genisoimage with GenisoimageFolder. Keeps their buffers between folders, so one
-// instance serves a whole walk on one thread.
+// Lays out one folder as every writer of the table does, each with the layout its row names.
+// Keeps their buffers between folders, so one instance serves a whole walk on one thread.
 class FolderLayout {
 public:
-    // The folder's sectors for each writer. `subfolders` receives the place of every folder
-    // entry in the Joliet tree, in the order of `entries`.
-    WriterSectors layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
-                         std::vector<FolderPlace>& subfolders);
-    // The same, with genisoimage given `genisoimageEntries` instead, the entries of the folder in
-    // the same order where it keeps other entries than the rest.
-    WriterSectors layOut(std::span<const Entry> entries, std::span<const Entry> genisoimageEntries,
-                         FolderPlace place, bool isRoot, std::vector<FolderPlace>& subfolders);
+    FolderLayout() = default;
+    FolderLayout(const FolderLayout&) = delete;
+    FolderLayout& operator=(const FolderLayout&) = delete;
 
-    // What the writers that are libisofs underneath change in the names of the folder last
-    // laid out.
-    [[nodiscard]] const NameFindings& findings() const { return m_libisofs.findings(); }
-    // The name of that folder genisoimage stops at, or an empty view.
-    [[nodiscard]] std::string_view genisoimageStop() const { return m_genisoimage.stopsWriter(); }
-    // The same for xorriso.
-    [[nodiscard]] std::string_view xorrisoStop() const { return m_libisofs.xorrisoStop(); }
-    // The symbolic link of that folder on which genisoimage never finishes, or an empty view.
-    [[nodiscard]] std::string_view genisoimageHang() const { return m_genisoimage.hangsWriter(); }
-    // Whether a writer changes or stops at any name of that folder.
-    [[nodiscard]] bool hasFindings() const {
-        return findings().any() || !genisoimageStop().empty() || !xorrisoStop().empty() ||
-               !genisoimageHang().empty();
-    }
+    // The folder's sectors for each writer, what they change in its names and where they stop
+    // in it, and the place of every subfolder in the Joliet tree, in the order of `entries`.
+    // `keptRecords`: the entries as a writer that keeps an entry's record where a joined folder
+    // took its place sees them (FolderToLayOut::keptRecords), or none. Valid until the next call.
+    const FolderLaidOut& layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
+                                std::span<const Entry> keptRecords = {});
+    [[nodiscard]] const FolderLaidOut& laidOut() const { return m_out; }
 
 private:
-    ImageFolder m_libisofs;
+    LibisofsFolder m_libisofs;
     GenisoimageFolder m_genisoimage;
+    std::array<WriterLayout*, 2> m_layouts{&m_libisofs, &m_genisoimage};
     NameOrder m_byName;
+    FolderLaidOut m_out;
 };
 
 } // namespace brimline::image

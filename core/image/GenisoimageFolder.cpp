@@ -2,6 +2,7 @@
 
 #include "core/image/GenisoimageLinks.h"
 #include "core/image/GenisoimageNames.h"
+#include "core/image/Iso9660.h"
 
 #include <algorithm>
 #include <optional>
@@ -11,36 +12,12 @@ namespace brimline::image {
 
 namespace {
 
-constexpr std::size_t recordHead = 33;    // a directory record before its name
-constexpr std::size_t dotRecord = 34;     // "." and ".." before their Rock Ridge fields
-constexpr std::size_t leastReserved = 70; // the record head genisoimage reserves at least
-constexpr std::size_t recordLimit = 254;  // where genisoimage ends a record's fields
-constexpr std::size_t continuationLimit = 2040;
-constexpr std::size_t continuationField = 28;
-constexpr std::size_t sharingField = 7;     // the root's sharing marker
-constexpr std::size_t signatureField = 5;   // "RR": which fields follow
-constexpr std::size_t nameFieldHead = 5;    // Rock Ridge name, before the name
-constexpr std::size_t attributesField = 36; // POSIX attributes
-constexpr std::size_t deviceField = 20;     // device numbers
-constexpr std::size_t timesField = 26;      // three time stamps
-constexpr std::size_t longestPiece = 248;   // of a name in one field
+constexpr std::size_t leastReserved = 70;    // the record head genisoimage reserves at least
+constexpr std::size_t fieldsEnd = 254;       // where genisoimage ends a record's fields
+constexpr std::size_t continuationEnd = 2040; // where it ends a continuation piece's
+constexpr std::size_t attributesField = attributesField110; // it writes Rock Ridge 1.10
+constexpr std::size_t longestPiece = 248;                   // of a name in one field
 constexpr std::size_t jolietPrefixLimit = 103;
-
-bool isFolder(const Entry& entry) {
-    return entry.kind == EntryKind::folder;
-}
-
-std::size_t even(std::size_t length) {
-    return length + length % 2;
-}
-
-// genisoimage starts the next sector with a record that would reach the end of this one.
-void addRecord(std::uint64_t& length, std::size_t record) {
-    if (length % sectorBytes + record >= sectorBytes) {
-        length = sectorsFor(length) * sectorBytes;
-    }
-    length += record;
-}
 
 // The Rock Ridge fields of one record, as genisoimage's rock.c fills them: what stays in the
 // record, and the pieces continued in the folder's continuation area. A field that would leave no
@@ -62,7 +39,7 @@ public:
         const bool plain = entry.kind == EntryKind::file || entry.kind == EntryKind::folder;
         if (!plain ||
             fields + continuationField + std::max(leastReserved, even(recordHead + isoNameLength)) >
-                recordLimit) {
+                fieldsEnd) {
             return std::nullopt;
         }
         return fields;
@@ -115,7 +92,7 @@ private:
         m_start = m_at;
         m_reserved = 0;
         m_inRecord = m_inRecord == 0 ? m_at : m_inRecord;
-        m_limit = continuationLimit;
+        m_limit = continuationEnd;
     }
 
     void addName(std::string_view name) {
@@ -151,7 +128,7 @@ private:
 
     std::size_t m_reserved;
     std::vector<std::size_t>& m_continued;
-    std::size_t m_limit = recordLimit;
+    std::size_t m_limit = fieldsEnd;
     std::size_t m_at = 0;
     std::size_t m_start = 0;
     std::size_t m_inRecord = 0;
@@ -160,16 +137,16 @@ private:
 // Adds one continued piece to the folder's continuation area: a piece that would reach the end of
 // a sector starts the next one, and each piece takes an even number of bytes.
 void addContinued(std::uint64_t& length, std::size_t piece) {
-    if (length % sectorBytes + piece >= sectorBytes) {
-        length = sectorsFor(length) * sectorBytes;
-    }
-    length = even(length + piece);
+    placeRecordShortOfSectorEnd(length, piece);
+    length = even(length);
 }
 
 std::uint64_t dotRecords(bool isRoot, std::vector<std::size_t>& continued) {
     std::uint64_t length = 0;
-    addRecord(length, even(dotRecord + RockRidgeFields(1, continued).forDot(isRoot)));
-    addRecord(length, even(dotRecord + RockRidgeFields(1, continued).forDot(false)));
+    placeRecordShortOfSectorEnd(length,
+                                even(dotRecord + RockRidgeFields(1, continued).forDot(isRoot)));
+    placeRecordShortOfSectorEnd(length,
+                                even(dotRecord + RockRidgeFields(1, continued).forDot(false)));
     return length;
 }
 
@@ -200,6 +177,54 @@ std::string numberedName(const std::string& name, bool folder, int counter) {
 }
 
 } // namespace
+
+std::uint64_t GenisoimageFolder::imageSectors(const WriterRules& rules,
+                                              const FolderSectors& folders,
+                                              std::uint64_t dataSectors) {
+    // The system area, the primary and Joliet volume descriptors, the terminator and the empty
+    // block genisoimage writes where it once wrote its version.
+    constexpr std::uint64_t leadSectors = 16 + 3 + 1;
+    // The Rock Ridge extension record that the root's continuation points to.
+    constexpr std::uint64_t extensionRecordSectors = 1;
+    // genisoimage gives each copy of a path table an even number of sectors; each tree has its
+    // path table twice, in either byte order.
+    const auto pathTableSectors = [](std::uint64_t bytes) {
+        const std::uint64_t sectors = sectorsFor(bytes);
+        return sectors + sectors % 2;
+    };
+    const std::uint64_t pathTables =
+        2 * pathTableSectors(rootPathTableBytes + folders.isoPathTableBytes) +
+        2 * pathTableSectors(rootPathTableBytes + folders.jolietPathTableBytes);
+    return leadSectors + pathTables + folders.directorySectors + extensionRecordSectors +
+           dataSectors + rules.paddingSectors;
+}
+
+GenisoimageFolder::GenisoimageFolder() {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (writerTable[place].rules.layout == Layout::genisoimage) {
+            m_served.push_back(place);
+        }
+    }
+}
+
+void GenisoimageFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
+    if (m_served.empty()) {
+        return;
+    }
+    const FolderSectors sectors =
+        folder.keptRecords.empty()
+            ? layOut(folder.entries, folder.byName, folder.sorted, folder.isRoot)
+            : layOut(folder.keptRecords, folder.isRoot);
+    // It looks through the links' fields as it lays out each folder (tree.c's sort_tree), before
+    // the Joliet tree's sorts and the writing, where it stops at names.
+    const FolderStop stop = !m_hang.empty()   ? FolderStop{m_hang, StopKind::writerHangs}
+                            : !m_stop.empty() ? FolderStop{m_stop, StopKind::nameNotWritable}
+                                              : FolderStop{};
+    for (const std::size_t place : m_served) {
+        out.sectors[place] = sectors;
+        out.stops[place] = stop;
+    }
+}
 
 FolderSectors GenisoimageFolder::layOut(std::span<const Entry> entries, bool isRoot) {
     const std::span<const Entry* const> sorted = m_byName.sort(entries);
@@ -302,9 +327,9 @@ std::uint64_t GenisoimageFolder::layOutIso(bool isRoot, std::uint64_t& pathTable
                 addContinued(continued, piece);
             }
         }
-        addRecord(length, even(head + *fields));
+        placeRecordShortOfSectorEnd(length, even(head + *fields));
         if (isFolder(*child.entry)) {
-            pathTableBytes += 8 + even(child.isoName.size());
+            pathTableBytes += pathTableEntry(child.isoName.size());
         }
     }
     return sectorsFor(length) + sectorsFor(continued);
@@ -353,7 +378,7 @@ bool GenisoimageFolder::layOutJoliet(const NameOrder& byName, std::span<const En
     }
     std::uint64_t length = 2 * dotRecord;
     for (const JolietChild& child : m_joliet) {
-        addRecord(length, dotRecord + child.length.bytes);
+        placeRecordShortOfSectorEnd(length, dotRecord + child.length.bytes);
         if (isFolder(*child.entry)) {
             sectors.jolietPathTableBytes += 8 + child.length.bytes;
         }

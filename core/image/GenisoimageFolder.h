@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/image/Entry.h"
 #include "core/image/GenisoimageNames.h"
-#include "core/image/ImageFolder.h"
+#include "core/image/NameOrder.h"
+#include "core/image/WriterLayout.h"
 
 #include <cstdint>
 #include <span>
@@ -17,8 +19,21 @@ namespace brimline::image {
 // deeper than the eighth level, and the Joliet tree has no limit on paths, so a folder's layout
 // needs nothing from its parent: only the root is laid out differently. Keeps its buffers between
 // folders, so one instance serves a whole walk on one thread.
-class GenisoimageFolder {
+class GenisoimageFolder final : public WriterLayout {
 public:
+    // Serves every writer of the table whose layout this is; the folder's kept records, where
+    // given, are laid out in its entries' place.
+    GenisoimageFolder();
+    void layOut(const FolderToLayOut& folder, FolderLaidOut& out) override;
+
+    // The size in sectors of the image genisoimage writes of folders laid out so and of this much
+    // file data: the system area, the volume descriptors and the block after them, both path
+    // tables, both directory trees with their continuation areas, the Rock Ridge extension
+    // record, the file data and the padding.
+    [[nodiscard]] static std::uint64_t imageSectors(const WriterRules& rules,
+                                                    const FolderSectors& folders,
+                                                    std::uint64_t dataSectors);
+
     // The folder's sectors in both trees with its continuation area, and the path table bytes of
     // its subfolders. `entries` come in the order the folder lists them, which decides who keeps a
     // name that several entries share once it is cut. Folders of one name that watched folders
@@ -73,6 +88,7 @@ private:
     std::u16string m_jolietKeys;
     std::vector<std::size_t> m_continued;
     NameOrder m_byName;
+    std::vector<std::size_t> m_served; // the places of the writers served
     std::string_view m_stop;
     std::string_view m_hang;
 };

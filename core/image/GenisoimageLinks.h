@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageFolder.h"
+#include "core/image/Entry.h"
 
 #include <cstddef>
 #include <string_view>

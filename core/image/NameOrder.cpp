@@ -1,6 +1,6 @@
 #include "core/image/NameOrder.h"
 
-#include "core/image/ImageFolder.h"
+#include "core/image/Entry.h"
 
 #include <algorithm>
 #include <array>

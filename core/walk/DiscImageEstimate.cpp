@@ -1,8 +1,8 @@
 #include "core/walk/DiscImageEstimate.h"
 
 #include "core/image/FolderLayout.h"
-#include "core/image/ImageFolder.h"
 #include "core/image/ImageNames.h"
+#include "core/image/LibisofsFolder.h"
 
 #include <algorithm>
 #include <climits>
@@ -116,9 +116,8 @@ bool DiscImageEstimate::inAnotherFolder(std::size_t index) const {
     });
 }
 
-// The joined folder of a shared name, and where the writer would stop in it.
-void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally& tally,
-                                  std::string& stopPath) const {
+// The joined folder of a shared name, with the clashes met where it was joined.
+void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally& tally) const {
     const MergedTopFolder& merged = m_merged.at(name);
     std::vector<bool> dataElsewhere;
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
@@ -127,10 +126,6 @@ void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally
         }
     }
     tally.add(merged.layOut(topPlace(name), dataElsewhere));
-    if (!merged.stopPath().empty() &&
-        (stopPath.empty() || image::comesFirstOnDisc(merged.stopPath(), stopPath))) {
-        stopPath = merged.stopPath();
-    }
 }
 
 std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) const {
@@ -145,23 +140,23 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
     }
     image::DiscImageTally tally = m_linkedData;
     std::vector<image::Entry> entries;
-    std::string stopPath;
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
         const TopFolder& top = m_topFolders[index];
         const bool nameSeen =
             std::any_of(m_topFolders.begin(), m_topFolders.begin() + static_cast<long>(index),
                         [&](const TopFolder& earlier) { return earlier.name == top.name; });
         if (nameSeen) {
-            // The same folder again, or one joined into the first of its name. genisoimage
-            // joins only folders: the same files twice stop it.
+            // The same folder again, or one joined into the first of its name.
             if (repeatsAnEarlier(index)) {
-                tally.addGenisoimageStop('/' + top.name);
+                const std::pair<image::Clash, std::string> twice{image::Clash::sameFolderTwice,
+                                                                 '/' + top.name};
+                tally.addClashes({&twice, 1});
             }
             continue;
         }
         entries.push_back({top.name, image::EntryKind::folder, {}});
         if (m_merged.contains(top.name)) {
-            addMerged(top.name, tally, stopPath);
+            addMerged(top.name, tally);
             continue;
         }
         if (dataIsElsewhere(index)) {
@@ -170,31 +165,33 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
             tally.add(top.tally);
         }
     }
-    std::vector<image::FolderPlace> places;
-    image::FolderLayout root;
-    tally.addFolder(root.layOut(entries, {}, true, places));
-    tally.addFindings("/", root);
+    addRoot(entries, tally);
     addSharedNames(tally);
+    const Kept kept = keptFirstOfEachName();
+    const bool refusesAny = std::find(kept.begin(), kept.end(), false) != kept.end();
     image::DiscImages images;
-    for (const image::Writer writer : image::writers) {
-        image::DiscImage& image = images[static_cast<std::size_t>(writer)];
-        image = tally.image(writer);
-        if (writer != image::Writer::genisoimage && !stopPath.empty()) {
-            image.writerStops = stopPath; // genisoimage's stops are its own, in the tally
-            image.stopKind = image::StopKind::nameClash;
-        }
-    }
-    const Kept kept = keptByXfburn();
-    if (std::find(kept.begin(), kept.end(), false) != kept.end()) {
-        images[static_cast<std::size_t>(image::Writer::libisofs)] = xfburnImage(kept, entries);
+    for (std::size_t place = 0; place < image::writerCount; ++place) {
+        const image::WriterRow& row = image::writerTable[place];
+        images[place] = refusesAny && row.rules.refusesLaterFoldersOfAName
+                            ? imageOfFirstOfEachName(kept, entries, row.writer)
+                            : tally.image(row.writer);
     }
     return images;
 }
 
-// Xfburn adds each measured folder in turn and refuses one whose name a folder added before it
-// has ("A file with the same name is already present in the composition"): of each name, it
-// keeps the first.
-DiscImageEstimate::Kept DiscImageEstimate::keptByXfburn() const {
+// The root of the disc, holding the top-level folders.
+void DiscImageEstimate::addRoot(const std::vector<image::Entry>& entries,
+                                image::DiscImageTally& tally) {
+    image::FolderLayout root;
+    const image::FolderLaidOut& laidOut = root.layOut(entries, {}, true);
+    tally.addFolder(laidOut.sectors);
+    tally.addFindings("/", laidOut);
+}
+
+// A writer that adds each measured folder in turn may refuse one whose name a folder added before
+// it has (Xfburn: "A file with the same name is already present in the composition"): of each
+// name, it keeps the first.
+DiscImageEstimate::Kept DiscImageEstimate::keptFirstOfEachName() const {
     Kept kept(m_topFolders.size(), true);
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
         kept[index] = std::none_of(
@@ -204,11 +201,10 @@ DiscImageEstimate::Kept DiscImageEstimate::keptByXfburn() const {
     return kept;
 }
 
-// The image Xfburn writes of the folders it keeps: each as it was measured, the data of files
-// of several links once among them.
-image::DiscImage
-DiscImageEstimate::xfburnImage(const Kept& kept,
-                               const std::vector<image::Entry>& rootEntries) const {
+// The image a writer that refuses later folders of a name writes of the folders it keeps: each as
+// it was measured, the data of files of several links once among them.
+image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
+    const Kept& kept, const std::vector<image::Entry>& rootEntries, image::Writer writer) const {
     image::DiscImageTally tally;
     std::set<std::pair<dev_t, ino_t>> linked;
     std::vector<std::string> refused;
@@ -229,11 +225,8 @@ DiscImageEstimate::xfburnImage(const Kept& kept,
             tally.add(top.tally);
         }
     }
-    std::vector<image::FolderPlace> places;
-    image::FolderLayout root;
-    tally.addFolder(root.layOut(rootEntries, {}, true, places));
-    tally.addFindings("/", root);
-    image::DiscImage image = tally.image(image::Writer::libisofs);
+    addRoot(rootEntries, tally);
+    image::DiscImage image = tally.image(writer);
     image.refusedFolders = std::move(refused);
     return image;
 }
@@ -257,7 +250,7 @@ std::string DiscImageEstimate::topName(const std::string& folder) {
 }
 
 image::FolderPlace DiscImageEstimate::topPlace(const std::string& name) {
-    return image::ImageFolder::subfolderPlace({}, image::jolietFolderName(name).size());
+    return image::LibisofsFolder::subfolderPlace({}, image::jolietFolderName(name).size());
 }
 
 } // namespace brimline

@@ -22,8 +22,8 @@ namespace brimline {
 // through several hard links add their data once, also across measured folders, and a measured
 // folder inside another one adds its folders but not its data. Folders measured under one name
 // are one folder on the disc: the writer joins each into the ones before it (MergedTopFolder).
-// Xfburn instead refuses a folder whose name one added before it has: its disc holds the first
-// folder of each name alone.
+// A writer may instead refuse a folder whose name one added before it has (Xfburn): its disc holds
+// the first folder of each name alone.
 class DiscImageEstimate {
 public:
     // A file met through one of several hard links: its data counts the first time only.
@@ -65,9 +65,11 @@ private:
     };
     using Kept = std::vector<bool>; // by the index of a top-level folder
 
-    [[nodiscard]] Kept keptByXfburn() const;
-    [[nodiscard]] image::DiscImage xfburnImage(const Kept& kept,
-                                               const std::vector<image::Entry>& rootEntries) const;
+    [[nodiscard]] Kept keptFirstOfEachName() const;
+    [[nodiscard]] image::DiscImage
+    imageOfFirstOfEachName(const Kept& kept, const std::vector<image::Entry>& rootEntries,
+                           image::Writer writer) const;
+    static void addRoot(const std::vector<image::Entry>& entries, image::DiscImageTally& tally);
 
     [[nodiscard]] bool repeatsAnEarlier(std::size_t index) const;
     // Whether the data of a top-level folder's files is stored with another one; only the
@@ -77,8 +79,7 @@ private:
     [[nodiscard]] bool sharesItsName(std::size_t index) const;
     void joinSharedName(const std::string& name);
     [[nodiscard]] bool inAnotherFolder(std::size_t index) const;
-    void addMerged(const std::string& name, image::DiscImageTally& tally,
-                   std::string& stopPath) const;
+    void addMerged(const std::string& name, image::DiscImageTally& tally) const;
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured

@@ -101,16 +101,19 @@ void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::strin
 }
 
 std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
-    m_tally.addFolder(m_layout.layOut(m_entries, ImageWalk::placeOf(token), false, m_places));
-    m_tokens.resize(m_places.size());
-    std::transform(m_places.begin(), m_places.end(), m_tokens.begin(), ImageWalk::tokenOf);
+    const image::FolderLaidOut& laidOut =
+        m_layout.layOut(m_entries, ImageWalk::placeOf(token), false);
+    m_tally.addFolder(laidOut.sectors);
+    m_tokens.resize(laidOut.subfolders.size());
+    std::transform(laidOut.subfolders.begin(), laidOut.subfolders.end(), m_tokens.begin(),
+                   ImageWalk::tokenOf);
     return m_tokens;
 }
 
 void ImageGatherer::namePath(std::string_view pathBelowRoot) {
     std::string path(m_rootPath);
     path += pathBelowRoot;
-    m_tally.addFindings(path, m_layout);
+    m_tally.addFindings(path, m_layout.laidOut());
 }
 
 void ImageGatherer::finish() {

@@ -64,7 +64,7 @@ public:
     std::span<const FolderToken> finishFolder(FolderToken token) override;
     // Whether a writer changes names of the folder just laid out, or stops at one: its path on
     // the disc is then needed, and made only for such a folder.
-    [[nodiscard]] bool wantsPath() const override { return m_layout.hasFindings(); }
+    [[nodiscard]] bool wantsPath() const override { return m_layout.laidOut().anyFindings(); }
     void namePath(std::string_view pathBelowRoot) override;
     // Hands what this worker laid out to the estimate.
     void finish() override;
@@ -85,7 +85,6 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::size_t m_block = 0;
     std::size_t m_blockUsed = 0;
-    std::vector<image::FolderPlace> m_places;
     std::vector<FolderToken> m_tokens;
     // Of the folder's links with long targets, each where it stays while the folder is laid
     // out; nothing is allocated for a folder without such links.

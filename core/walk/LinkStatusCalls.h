@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageFolder.h"
+#include "core/image/Entry.h"
 
 #include <optional>
 #include <sys/stat.h>

@@ -104,66 +104,53 @@ void MergedTopFolder::joinInto(Node& into, Node&& from, const std::string& path)
         if (folderThere && folderHere) {
             joinInto(there, std::move(child), path + '/' + child.name);
         } else if (folderThere) {
-            if (m_stopPath.empty()) {
-                m_stopPath = path + '/' + child.name;
-            }
-            noteGenisoimageStop(path + '/' + child.name);
+            m_clashes.emplace_back(image::Clash::entryWhereFolderIs, path + '/' + child.name);
         } else if (folderHere) {
             // genisoimage's insert_file_entry (tree.c) takes the entry of the name for the folder
             // found again and scans the folder below it: find_or_create_directory makes a
             // directory of the entry, a file's record with no folder's flag. The folder is laid
             // out and written with all below it, but generate_path_tables lists it where the
             // size of the path tables, added up from the records, left it out.
-            m_genisoimageMismatches.push_back(path + '/' + child.name);
+            m_clashes.emplace_back(image::Clash::folderWhereEntryIs, path + '/' + child.name);
             auto kept = std::make_unique<Node>(std::move(there));
             there = std::move(child);
             there.keptRecord = std::move(kept);
         } else {
-            // genisoimage stops at any other two entries of one name that are not both folders.
-            noteGenisoimageStop(path + '/' + child.name);
+            m_clashes.emplace_back(image::Clash::twoEntries, path + '/' + child.name);
             there = std::move(child);
         }
-    }
-}
-
-void MergedTopFolder::noteGenisoimageStop(const std::string& path) {
-    if (m_genisoimageStop.empty()) {
-        m_genisoimageStop = path;
     }
 }
 
 image::DiscImageTally MergedTopFolder::layOut(image::FolderPlace place,
                                               const std::vector<bool>& dataElsewhere) const {
     image::DiscImageTally tally;
-    if (!m_genisoimageStop.empty()) {
-        tally.addGenisoimageStop(m_genisoimageStop);
-    }
-    for (const std::string& path : m_genisoimageMismatches) {
-        tally.addGenisoimageMismatch(path);
-    }
+    tally.addClashes(m_clashes);
     std::set<std::pair<dev_t, ino_t>> stored;
     layOutFolder(m_root, place, '/' + m_root.name, dataElsewhere, tally, stored);
     return tally;
 }
 
-// The folder's own records, where genisoimage's may hold entries that the others' do not.
+// The folder's own records, and those a writer that writes a folder beside an entry of its
+// name keeps.
 void MergedTopFolder::layOutFolderOf(const Node& folder, image::FolderPlace place,
                                      std::vector<image::FolderPlace>& places,
                                      image::DiscImageTally& tally, const std::string& path) {
     std::vector<image::Entry> entries;
-    std::vector<image::Entry> genisoimageEntries;
+    std::vector<image::Entry> keptRecords;
     bool kept = false;
     for (const Node& child : folder.children) {
         entries.push_back({child.name, child.kind, child.target, false, statusOf(child)});
         const Node& record = child.keptRecord ? *child.keptRecord : child;
-        genisoimageEntries.push_back(
-            {record.name, record.kind, record.target, false, statusOf(record)});
+        keptRecords.push_back({record.name, record.kind, record.target, false, statusOf(record)});
         kept = kept || child.keptRecord;
     }
     image::FolderLayout layout;
-    tally.addFolder(kept ? layout.layOut(entries, genisoimageEntries, place, false, places)
-                         : layout.layOut(entries, place, false, places));
-    tally.addFindings(path, layout);
+    const image::FolderLaidOut& laidOut =
+        layout.layOut(entries, place, false, kept ? std::span(keptRecords) : std::span<image::Entry>());
+    tally.addFolder(laidOut.sectors);
+    tally.addFindings(path, laidOut);
+    places = laidOut.subfolders;
 }
 
 void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
@@ -175,7 +162,8 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
         const bool elsewhere = child.severalLinks ||
                                (child.source < dataElsewhere.size() && dataElsewhere[child.source]);
         if (child.keptRecord && child.keptRecord->kind == image::EntryKind::file) {
-            tally.addRepeatedFileData(child.keptRecord->bytes); // genisoimage's alone
+            // Stored only by a writer that keeps the record.
+            tally.addRepeatedFileData(child.keptRecord->bytes);
         }
         if (child.kind != image::EntryKind::file) {
             continue;

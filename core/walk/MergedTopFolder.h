@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/image/DiscImageTally.h"
-#include "core/image/ImageFolder.h"
+#include "core/image/Entry.h"
+#include "core/image/Writers.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,13 +16,14 @@
 namespace brimline {
 
 // A top-level folder of the disc that several measured folders of one name make together. The
-// writer puts the entries of each measured folder into the folder that the ones before it made:
-// a folder whose name is there already is joined with the folder there, entry by entry; any
-// other entry takes the place of a file, link or special file of its name. An entry that is not
-// a folder, where a folder of its name is, stops the writer: it writes no image at all.
-// genisoimage joins only folders: it stops at two entries of one name that are not both folders,
-// except a folder where a file, link or special file of its name is, which it writes beside that
-// entry's record (DiscImage::pathTablesMismatch).
+// entries of each measured folder go into the folder that the ones before it made: a folder whose
+// name is there already is joined with the folder there, entry by entry; any other entry of a
+// name that is there clashes with the entry there (image::Clash), and each writer makes of the
+// clash what its rules say: most let a file, link or special file take the place of another, or
+// of a folder a folder takes the place of a file, and stop at an entry that is not a folder
+// where a folder of its name is; genisoimage stops at two entries of one name that are not both
+// folders, and writes a folder where a file of its name is beside that file's record
+// (DiscImage::pathTablesMismatch).
 //
 // Joining needs every name of every measured folder of the name at once, so each is read whole
 // into memory, by one thread; the walk does it only for folders whose names are shared.
@@ -34,15 +36,11 @@ public:
     void join(const std::string& folder);
 
     // The joined folder laid out at the top of the disc: its folders, the data of its files of
-    // one link, and the changes to its names. The walk counts files of several links where it
-    // met them; the data of a joined folder that another top-level folder holds is stored with
-    // that one (`dataElsewhere`, by the order of joining).
+    // one link, the changes to its names, and the clashes met where it was joined. The walk
+    // counts files of several links where it met them; the data of a joined folder that another
+    // top-level folder holds is stored with that one (`dataElsewhere`, by the order of joining).
     [[nodiscard]] image::DiscImageTally layOut(image::FolderPlace place,
                                                const std::vector<bool>& dataElsewhere) const;
-
-    // Where the writer would stop: the path on the disc of the first entry that is not a
-    // folder where a folder of its name is. Empty when there is none.
-    [[nodiscard]] const std::string& stopPath() const { return m_stopPath; }
 
 private:
     struct Node {
@@ -60,14 +58,13 @@ private:
         std::size_t source = 0; // which joined folder it comes from
         std::vector<Node> children;
         // Of a folder that took the place of a file, link or special file: that entry, whose
-        // record genisoimage keeps.
+        // record a writer that writes the folder beside it keeps.
         std::unique_ptr<Node> keptRecord;
     };
 
     class Reader;
     void read(int folder, Node& node) const;
     void joinInto(Node& into, Node&& from, const std::string& path);
-    void noteGenisoimageStop(const std::string& path);
     static void layOutFolderOf(const Node& folder, image::FolderPlace place,
                                std::vector<image::FolderPlace>& places,
                                image::DiscImageTally& tally, const std::string& path);
@@ -77,9 +74,8 @@ private:
 
     Node m_root;
     std::size_t m_joined = 0;
-    std::string m_stopPath;
-    std::string m_genisoimageStop; // where genisoimage, which joins only folders, stops
-    std::vector<std::string> m_genisoimageMismatches;
+    // The clashes met, in the order met, each at its path on the disc.
+    std::vector<std::pair<image::Clash, std::string>> m_clashes;
 };
 
 } // namespace brimline

@@ -1,6 +1,7 @@
-#include "core/image/ImageFolder.h"
+#include "core/image/LibisofsFolder.h"
 
 #include "core/image/ImageNames.h"
+#include "core/image/Iso9660.h"
 
 #include <algorithm>
 #include <array>
@@ -12,52 +13,9 @@ namespace brimline::image {
 
 namespace {
 
-constexpr std::size_t recordHead = 33;   // a directory record before its name
-constexpr std::size_t dotRecord = 34;    // the records of "." and ".."
-constexpr std::size_t recordLimit = 255; // the longest directory record
-constexpr std::size_t timesField = 26;   // Rock Ridge time stamps
-constexpr std::size_t deviceField = 20;  // Rock Ridge device numbers
-constexpr std::size_t nameFieldHead = 5; // Rock Ridge name, before the name
-constexpr std::size_t linkFieldHead = 5; // Rock Ridge link target, before its components
-constexpr std::size_t componentHead = 2; // one component of a link target
-constexpr std::size_t continuationField = 28;
-constexpr std::size_t rootExtras = 7 + continuationField; // the root's sharing marker and pointer
+constexpr std::size_t rootExtras = sharingField + continuationField; // the root's marker, pointer
 constexpr std::size_t jolietPathLimit = 240;
 constexpr int mostMangleDigits = 7;
-
-// How a writer lays out the ISO 9660 tree: the level of its names, and the Rock Ridge version it
-// writes, which decides the length of the POSIX attributes field, of the extension reference
-// that names the version (in the root's continuation area) and whether the records of "." and
-// ".." carry a name field.
-struct IsoRules {
-    IsoLevel level;
-    std::size_t attributesField;
-    std::size_t extensionReference;
-    std::size_t dotNameField;
-};
-
-// xorriso writes Rock Ridge 1.10 ("RRIP_1991A"), libisofs by itself 1.12 ("IEEE_1282"), whose
-// attributes carry the file serial number and whose "." and ".." have an empty name field
-// (rrip_calc_len of rockridge.c adds it unless the version is 1.10).
-constexpr std::array<IsoRules, libisofsWriters.size()> isoRules{{
-    {IsoLevel::one, 36, 237, 0},
-    {IsoLevel::two, 44, 182, nameFieldHead},
-}};
-
-const IsoRules& rulesOf(Writer writer) {
-    return isoRules[static_cast<std::size_t>(writer)];
-}
-
-std::size_t even(std::size_t length) {
-    return length + length % 2;
-}
-
-// Adds one record to a directory's length; a record that would cross into the next sector
-// starts that sector instead.
-void addRecord(std::uint64_t& length, std::size_t record) {
-    const std::uint64_t left = sectorBytes - length % sectorBytes;
-    length += record > left ? left + record : record;
-}
 
 // The Rock Ridge fields of a record that holds `used` bytes before them: their length inside
 // the record and the length they add to the folder's continuation area.
@@ -77,7 +35,7 @@ class SystemUseFit {
 public:
     SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField,
                  std::uint64_t area)
-        : m_entry(entry), m_space(recordLimit - used - 1),
+        : m_entry(entry), m_space(longestRecord - used - 1),
           m_fixed(attributesField + timesField +
                   (entry.kind == EntryKind::device ? deviceField : 0)),
           m_area(area) {}
@@ -192,10 +150,6 @@ private:
     bool m_hopping = false;
 };
 
-bool isFolder(const Entry& entry) {
-    return entry.kind == EntryKind::folder;
-}
-
 // The order of two UCS-2 names, as std::u16string_view::compare gives it: four characters are
 // compared at a time until they differ.
 int compareUcs2(std::u16string_view name, std::u16string_view other) {
@@ -243,12 +197,13 @@ bool targetTooLong(const Entry& entry) {
     return false;
 }
 
-// Xfburn adds a folder's entries one by one, each only when it can stat it: a link that leads
-// nowhere stays out, and so do fifos and sockets. An entry that libisofs fails to add (a link of
-// too long a target) stays out too: Xfburn lists the error and writes the rest.
-bool leftOutByXfburn(const Entry& entry) {
-    return entry.kind == EntryKind::special ||
-           (entry.kind == EntryKind::link && (entry.leadsNowhere || targetTooLong(entry)));
+// A burner that adds a folder's entries one by one adds each only when it can stat it: a link
+// that leads nowhere stays out, and so do fifos and sockets. An entry that libisofs fails to add
+// (a link of too long a target) stays out too: the burner lists the error and writes the rest.
+bool leftOut(const LibisofsRules& rules, const Entry& entry) {
+    return !rules.stopsAtUnreadableLink &&
+           (entry.kind == EntryKind::special ||
+            (entry.kind == EntryKind::link && (entry.leadsNowhere || targetTooLong(entry))));
 }
 
 // A child of a folder with a name of its own, while clashing names are made unique.
@@ -367,47 +322,62 @@ template <typename Child> bool dotsKeepOrder(const std::vector<Child>& children)
 
 } // namespace
 
-void NameFindings::note(FindingKind kind, std::string_view name) {
-    const auto index = static_cast<std::size_t>(kind);
-    if (m_counts[index]++ == 0 || name < m_first[index]) {
-        m_first[index] = name;
-    }
-    m_any = true;
+std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const FolderSectors& folders,
+                                           std::uint64_t dataSectors) {
+    // Sectors before the directory trees: the system area, then the primary and Joliet volume
+    // descriptors and the terminator.
+    constexpr std::uint64_t leadSectors = 16 + 3;
+    // The writer starts file data no earlier than this sector, after one sector that empty
+    // files point to.
+    constexpr std::uint64_t firstDataSector = 33;
+    constexpr std::uint64_t emptyFileSectors = 1;
+    // Each tree has its path table twice, in either byte order.
+    const std::uint64_t pathTables =
+        2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
+        2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes);
+    const std::uint64_t structure = leadSectors + folders.directorySectors + pathTables;
+    return std::max(firstDataSector, structure + emptyFileSectors) + dataSectors +
+           rules.paddingSectors;
 }
 
-FolderPlace ImageFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLength) {
+LibisofsFolder::LibisofsFolder() {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const WriterRules& rules = writerTable[place].rules;
+        if (rules.layout == Layout::libisofs) {
+            if (m_renamesTold == SIZE_MAX && !rules.libisofs.dotsJolietFilesWithoutExtension) {
+                m_renamesTold = m_served.size();
+            }
+            m_served.push_back({place, &rules.libisofs, {}, {}});
+        }
+    }
+}
+
+FolderPlace LibisofsFolder::subfolderPlace(FolderPlace parent, std::size_t jolietLength) {
     const auto path = static_cast<std::uint32_t>(parent.jolietPath + 1 + 2 * jolietLength);
     return {path, parent.inJoliet && path <= jolietPathLimit};
-}
-
-WriterSectors ImageFolder::layOut(std::span<const Entry> entries, FolderPlace place, bool isRoot,
-                                  std::vector<FolderPlace>& subfolders) {
-    const std::span<const Entry* const> sorted = m_byName.sort(entries);
-    return layOut(entries, m_byName, sorted, place, isRoot, subfolders);
 }
 
 // The children are added in the order of their names' bytes, which the sorts of the Joliet tree
 // keep, and those of the ISO 9660 tree mostly. When every name is plain ASCII short enough for
 // the Joliet tree, the Joliet names are the names' bytes, already in order: they are written out
 // only if the dot libisofs by itself adds changes that order.
-WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrder& byName,
-                                  std::span<const Entry* const> sorted, FolderPlace place,
-                                  bool isRoot, std::vector<FolderPlace>& subfolders) {
-    for (std::vector<IsoChild>& children : m_iso) {
-        children.clear();
-    }
-    for (std::vector<JolietChild>& children : m_joliet) {
-        children.clear();
+void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
+    const std::span<const Entry> entries = folder.entries;
+    const NameOrder& byName = folder.byName;
+    const FolderPlace place = folder.place;
+    for (Served& writer : m_served) {
+        writer.iso.clear();
+        writer.joliet.clear();
     }
     m_jolietNames.clear();
-    m_findings.clear();
-    m_xorrisoStop = {};
+    m_findings = &out.findings;
     m_places.assign(entries.size(), {0, false});
     const bool plain = place.inJoliet && byName.plain() &&
-                       std::all_of(sorted.begin(), sorted.end(), [](const Entry* entry) {
-                           return entry->name.size() <= libisofsJolietLimit;
-                       });
-    for (const Entry* const listed : sorted) {
+                       std::all_of(folder.sorted.begin(), folder.sorted.end(),
+                                   [](const Entry* entry) {
+                                       return entry->name.size() <= libisofsJolietLimit;
+                                   });
+    for (const Entry* const listed : folder.sorted) {
         const Entry& entry = *listed;
         const auto index = static_cast<std::size_t>(listed - entries.data());
         FolderPlace& entryPlace = m_places[index];
@@ -417,21 +387,26 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
             m_reader.read(entry.name);
         }
         if (!m_reader.validUtf8()) {
-            m_findings.note(FindingKind::notUtf8, entry.name);
+            m_findings->note(FindingKind::notUtf8, entry.name);
         }
-        const bool folder = isFolder(entry);
-        for (const Writer writer : libisofsWriters) {
-            if (writer == Writer::libisofs && leftOutByXfburn(entry)) {
+        const bool isFolder = image::isFolder(entry);
+        for (Served& writer : m_served) {
+            if (leftOut(*writer.rules, entry)) {
                 continue;
             }
-            IsoChild& child = m_iso[static_cast<std::size_t>(writer)].emplace_back();
+            IsoChild& child = writer.iso.emplace_back();
             child.entry = &entry;
-            m_reader.writeIsoName(folder, rulesOf(writer).level, child.name);
+            m_reader.writeIsoName(isFolder, writer.rules->level, child.name);
         }
-        if (!folder && entry.kind != EntryKind::file) {
+        if (!isFolder && entry.kind != EntryKind::file) {
             // The first such link in the order of the names' bytes is the first on the disc.
-            if (m_xorrisoStop.empty() && targetTooLong(entry)) {
-                m_xorrisoStop = entry.name;
+            if (targetTooLong(entry)) {
+                for (const Served& writer : m_served) {
+                    FolderStop& stop = out.stops[writer.place];
+                    if (writer.rules->stopsAtUnreadableLink && stop.name.empty()) {
+                        stop = {entry.name, StopKind::linkTargetTooLong};
+                    }
+                }
             }
             continue; // links and special files exist only in the Rock Ridge view
         }
@@ -440,70 +415,76 @@ WriterSectors ImageFolder::layOut(std::span<const Entry> entries, const NameOrde
         }
         const std::size_t at = m_jolietNames.size();
         const std::size_t length =
-            plain ? entry.name.size() : m_reader.appendJolietName(folder, m_jolietNames);
+            plain ? entry.name.size() : m_reader.appendJolietName(isFolder, m_jolietNames);
         const FolderPlace child = subfolderPlace(place, length);
         entryPlace = child;
         if (!child.inJoliet) {
             m_jolietNames.resize(at);
-            m_findings.note(FindingKind::jolietLeftOut, entry.name);
+            m_findings->note(FindingKind::jolietLeftOut, entry.name);
             continue;
         }
         const JolietChild named{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length),
                                 &entry};
-        jolietChildren(Writer::xorriso).push_back(named);
         if (length < m_reader.characterCount()) {
-            m_findings.note(FindingKind::jolietShortened, entry.name);
+            m_findings->note(FindingKind::jolietShortened, entry.name);
         }
         // libisofs by itself gives a file without an extension a dot of its own, which also
         // counts in the length of its path.
-        if (folder || m_reader.hasExtension()) {
-            jolietChildren(Writer::libisofs).push_back(named);
-        } else if (subfolderPlace(place, length + 1).inJoliet) {
-            const std::size_t dotted = plain ? 0 : m_jolietNames.size();
-            if (!plain) {
-                m_jolietNames.resize(dotted + length);
-                std::copy_n(m_jolietNames.begin() + static_cast<std::ptrdiff_t>(at), length,
-                            m_jolietNames.begin() + static_cast<std::ptrdiff_t>(dotted));
-                m_jolietNames.push_back(u'.');
+        const bool dotted = !isFolder && !m_reader.hasExtension();
+        std::size_t dottedAt = SIZE_MAX;
+        for (Served& writer : m_served) {
+            if (!dotted || !writer.rules->dotsJolietFilesWithoutExtension) {
+                writer.joliet.push_back(named);
+                continue;
             }
-            jolietChildren(Writer::libisofs)
-                .push_back({static_cast<std::uint32_t>(dotted),
-                            static_cast<std::uint32_t>(length + 1), &entry});
+            if (!subfolderPlace(place, length + 1).inJoliet) {
+                continue;
+            }
+            if (dottedAt == SIZE_MAX) {
+                dottedAt = plain ? 0 : m_jolietNames.size();
+                if (!plain) {
+                    m_jolietNames.resize(dottedAt + length);
+                    std::copy_n(m_jolietNames.begin() + static_cast<std::ptrdiff_t>(at), length,
+                                m_jolietNames.begin() + static_cast<std::ptrdiff_t>(dottedAt));
+                    m_jolietNames.push_back(u'.');
+                }
+            }
+            writer.joliet.push_back({static_cast<std::uint32_t>(dottedAt),
+                                     static_cast<std::uint32_t>(length + 1), &entry});
         }
     }
-    m_jolietNamesOf.fill(plain ? JolietNames::unwritten : JolietNames::written);
-    if (plain && !byName.repeats()) {
-        m_jolietNamesOf[static_cast<std::size_t>(Writer::xorriso)] = JolietNames::inOrder;
-        if (dotsKeepOrder(jolietChildren(Writer::libisofs))) {
-            m_jolietNamesOf[static_cast<std::size_t>(Writer::libisofs)] = JolietNames::inOrder;
+    for (Served& writer : m_served) {
+        writer.jolietNames = plain ? JolietNames::unwritten : JolietNames::written;
+        if (plain && !byName.repeats() &&
+            (!writer.rules->dotsJolietFilesWithoutExtension || dotsKeepOrder(writer.joliet))) {
+            writer.jolietNames = JolietNames::inOrder;
         }
     }
-    subfolders.clear();
+    out.subfolders.clear();
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (isFolder(entries[k])) {
-            subfolders.push_back(m_places[k]);
+        if (image::isFolder(entries[k])) {
+            out.subfolders.push_back(m_places[k]);
         }
     }
-    WriterSectors sectors;
-    for (const Writer writer : libisofsWriters) {
-        FolderSectors& each = sectors[static_cast<std::size_t>(writer)];
+    for (Served& writer : m_served) {
+        FolderSectors& each = out.sectors[writer.place];
+        each = {};
         if (place.inJoliet) {
             each.directorySectors = layOutJoliet(writer, each.jolietPathTableBytes);
         }
-        each.directorySectors += layOutIso(writer, isRoot, each.isoPathTableBytes);
+        each.directorySectors += layOutIso(writer, folder.isRoot, each.isoPathTableBytes);
     }
-    return sectors;
 }
 
 // Equal names keep the order of the names on disk, which decides who gets which number.
-void ImageFolder::sortIso(std::vector<IsoChild>& children) {
+void LibisofsFolder::sortIso(std::vector<IsoChild>& children) {
     std::sort(children.begin(), children.end(), [](const IsoChild& a, const IsoChild& b) {
         const std::strong_ordering order = a.name <=> b.name;
         return order != 0 ? order < 0 : a.entry->name < b.entry->name;
     });
 }
 
-void ImageFolder::sortJoliet(std::vector<JolietChild>& children) {
+void LibisofsFolder::sortJoliet(std::vector<JolietChild>& children) {
     std::sort(children.begin(), children.end(), [this](const JolietChild& a, const JolietChild& b) {
         const int order = compareUcs2(jolietName(a), jolietName(b));
         return order != 0 ? order < 0 : a.entry->name < b.entry->name;
@@ -511,8 +492,8 @@ void ImageFolder::sortJoliet(std::vector<JolietChild>& children) {
 }
 
 // Writes out Joliet names that are their entries' bytes, with a dot after a name longer by one.
-void ImageFolder::writeJolietNames(Writer writer) {
-    for (JolietChild& child : jolietChildren(writer)) {
+void LibisofsFolder::writeJolietNames(Served& writer) {
+    for (JolietChild& child : writer.joliet) {
         const std::string_view name = child.entry->name;
         child.at = static_cast<std::uint32_t>(m_jolietNames.size());
         m_jolietNames.append(name.begin(), name.end());
@@ -523,8 +504,8 @@ void ImageFolder::writeJolietNames(Writer writer) {
 }
 
 // Clashing names are rare: they are made unique on names of their own, then put back.
-void ImageFolder::renameIso(Writer writer) {
-    std::vector<IsoChild>& children = m_iso[static_cast<std::size_t>(writer)];
+void LibisofsFolder::renameIso(Served& writer) {
+    std::vector<IsoChild>& children = writer.iso;
     std::vector<Renamed<std::string>> renamed;
     renamed.reserve(children.size());
     for (const IsoChild& child : children) {
@@ -562,7 +543,7 @@ void ImageFolder::renameIso(Writer writer) {
         return std::pair{name.substr(0, std::min(dot, static_cast<std::size_t>(room))),
                          "." + extension};
     };
-    if (rulesOf(writer).level == IsoLevel::one) {
+    if (writer.rules->level == IsoLevel::one) {
         makeUnique<Renamed<std::string>, std::string>(renamed, splitLevel1);
     } else {
         makeUnique<Renamed<std::string>, std::string>(renamed, splitLevel2);
@@ -573,8 +554,8 @@ void ImageFolder::renameIso(Writer writer) {
     sortIso(children);
 }
 
-void ImageFolder::renameJoliet(Writer writer) {
-    std::vector<JolietChild>& children = jolietChildren(writer);
+void LibisofsFolder::renameJoliet(Served& writer) {
+    std::vector<JolietChild>& children = writer.joliet;
     std::vector<Renamed<std::u16string>> renamed;
     renamed.reserve(children.size());
     for (const JolietChild& child : children) {
@@ -603,8 +584,10 @@ void ImageFolder::renameJoliet(Writer writer) {
     makeUnique<Renamed<std::u16string>, std::u16string>(renamed, split);
     for (std::size_t i = 0; i < renamed.size(); ++i) {
         if (renamed[i].name != jolietName(children[i])) {
-            if (writer == Writer::xorriso) {
-                m_findings.note(FindingKind::jolietRenamed, children[i].entry->name);
+            // The renames told are those of the Joliet tree of the names as they are, without
+            // the dot libisofs by itself adds: the first writer that keeps them so tells them.
+            if (static_cast<std::size_t>(&writer - m_served.data()) == m_renamesTold) {
+                m_findings->note(FindingKind::jolietRenamed, children[i].entry->name);
             }
             children[i].at = static_cast<std::uint32_t>(m_jolietNames.size());
             children[i].size = static_cast<std::uint32_t>(renamed[i].name.size());
@@ -614,9 +597,10 @@ void ImageFolder::renameJoliet(Writer writer) {
     sortJoliet(children);
 }
 
-std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& pathTableBytes) {
-    const IsoRules& rules = rulesOf(writer);
-    std::vector<IsoChild>& children = m_iso[static_cast<std::size_t>(writer)];
+std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
+                                         std::uint64_t& pathTableBytes) {
+    const LibisofsRules& rules = *writer.rules;
+    std::vector<IsoChild>& children = writer.iso;
     sortIso(children);
     const auto equalNames = [](const IsoChild& a, const IsoChild& b) {
         return a.name == b.name;
@@ -626,26 +610,26 @@ std::uint64_t ImageFolder::layOutIso(Writer writer, bool isRoot, std::uint64_t& 
     }
     const std::size_t fixed = rules.attributesField + timesField + rules.dotNameField;
     std::uint64_t length = 0;
-    addRecord(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
-    addRecord(length, dotRecord + even(fixed));
+    placeRecordWithinSector(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
+    placeRecordWithinSector(length, dotRecord + even(fixed));
     std::uint64_t continued = isRoot ? rules.extensionReference : 0;
     for (const IsoChild& child : children) {
         const bool folder = isFolder(*child.entry);
         const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
         const SystemUse use =
             SystemUseFit(*child.entry, head, rules.attributesField, continued).fit();
-        addRecord(length, head + use.inRecord);
+        placeRecordWithinSector(length, head + use.inRecord);
         continued += use.continued;
         if (folder) {
-            pathTableBytes += 8 + even(child.name.size());
+            pathTableBytes += pathTableEntry(child.name.size());
         }
     }
     return sectorsFor(length) + sectorsFor(continued);
 }
 
-std::uint64_t ImageFolder::layOutJoliet(Writer writer, std::uint64_t& pathTableBytes) {
-    std::vector<JolietChild>& children = jolietChildren(writer);
-    const JolietNames names = m_jolietNamesOf[static_cast<std::size_t>(writer)];
+std::uint64_t LibisofsFolder::layOutJoliet(Served& writer, std::uint64_t& pathTableBytes) {
+    std::vector<JolietChild>& children = writer.joliet;
+    const JolietNames names = writer.jolietNames;
     if (names != JolietNames::inOrder) {
         if (names == JolietNames::unwritten) {
             writeJolietNames(writer);
@@ -658,14 +642,14 @@ std::uint64_t ImageFolder::layOutJoliet(Writer writer, std::uint64_t& pathTableB
             renameJoliet(writer);
         }
     }
-    // libisofs by itself gives files the version ";1" in the Joliet tree as well.
-    const std::size_t version = writer == Writer::libisofs ? 4 : 0;
+    const std::size_t version = writer.rules->jolietFileVersion;
     std::uint64_t length = 2 * dotRecord;
     for (const JolietChild& child : children) {
         const std::size_t name = 2 * std::size_t{child.size};
-        addRecord(length, even(recordHead + name + (isFolder(*child.entry) ? 0 : version)));
+        placeRecordWithinSector(length,
+                                even(recordHead + name + (isFolder(*child.entry) ? 0 : version)));
         if (isFolder(*child.entry)) {
-            pathTableBytes += 8 + 2 * std::size_t{child.size};
+            pathTableBytes += pathTableEntry(name);
         }
     }
     return sectorsFor(length);

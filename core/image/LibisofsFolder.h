@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/image/Entry.h"
+#include "core/image/ImageNames.h"
+#include "core/image/NameOrder.h"
+#include "core/image/WriterLayout.h"
+#include "core/image/Writers.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace brimline::image {
+
+// Lays out the directory of one folder as the writers that are libisofs underneath do, each with
+// its rules (LibisofsRules), with ISO 9660, Rock Ridge and Joliet: names made unique among
+// siblings, records sorted by name, no record crossing a sector. The writers share the Joliet tree
+// but for a dot and a version some add, and differ in the ISO 9660 tree: the names' level and the
+// Rock Ridge version. Keeps its buffers between folders, so one instance serves a whole walk on one
+// thread.
+class LibisofsFolder final : public WriterLayout {
+public:
+    // Serves every writer of the table whose layout this is.
+    LibisofsFolder();
+
+    // The folder's sectors for each writer it serves, what they change in its names, where they
+    // stop in it, and the place of every subfolder in the Joliet tree, in the order of the
+    // entries. The root of the disc is laid out with isRoot set.
+    void layOut(const FolderToLayOut& folder, FolderLaidOut& out) override;
+
+    // The place of a subfolder whose Joliet name has `jolietLength` characters.
+    [[nodiscard]] static FolderPlace subfolderPlace(FolderPlace parent, std::size_t jolietLength);
+
+    // The size in sectors of the image a writer with these rules writes of folders laid out so
+    // and of this much file data: the system area, the volume descriptors, the path tables of
+    // both trees, the folders, the data and the padding.
+    [[nodiscard]] static std::uint64_t imageSectors(const WriterRules& rules,
+                                                    const FolderSectors& folders,
+                                                    std::uint64_t dataSectors);
+
+private:
+    struct IsoChild {
+        IsoName name;
+        const Entry* entry;
+    };
+    struct JolietChild { // its name in m_jolietNames
+        std::uint32_t at;
+        std::uint32_t size;
+        const Entry* entry;
+    };
+    // How the Joliet names of a writer's children stand.
+    enum class JolietNames : std::uint8_t {
+        written,   // in m_jolietNames, still to be sorted
+        unwritten, // the entries' own bytes (with the dot libisofs by itself adds), not written
+                   // out yet, still to be sorted
+        inOrder    // the same, and already sorted and unique: they need not be written out
+    };
+
+    // A writer this layout serves: its place in the table and its rules, with what each of its
+    // children is named in either tree.
+    struct Served {
+        std::size_t place;
+        const LibisofsRules* rules;
+        std::vector<IsoChild> iso;
+        std::vector<JolietChild> joliet;
+        JolietNames jolietNames = JolietNames::written;
+    };
+
+    std::uint64_t layOutIso(Served& writer, bool isRoot, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutJoliet(Served& writer, std::uint64_t& pathTableBytes);
+    void sortIso(std::vector<IsoChild>& children);
+    void sortJoliet(std::vector<JolietChild>& children);
+    void renameIso(Served& writer);
+    void renameJoliet(Served& writer);
+    void writeJolietNames(Served& writer);
+    [[nodiscard]] std::u16string_view jolietName(const JolietChild& child) const {
+        return std::u16string_view(m_jolietNames).substr(child.at, child.size);
+    }
+
+    std::vector<Served> m_served;
+    // The first writer served whose Joliet names are the names as they are, with no dot of its
+    // own: the renames it makes are the ones told.
+    std::size_t m_renamesTold = SIZE_MAX;
+    NameReader m_reader;
+    NameFindings* m_findings = nullptr; // of the folder being laid out
+    std::u16string m_jolietNames;       // the Joliet names of the folder, one after the other
+    NameOrder m_byName;
+    std::vector<FolderPlace> m_places; // of each entry, in the order of the entries
+};
+
+} // namespace brimline::image

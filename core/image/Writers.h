@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/image/ImageNames.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+// The programs whose images are estimated, and each one's rules: the one place that lists them.
+// A writer is one row of `writerTable`; its layout is one of the layouts below, with the rules
+// of its row.
+namespace brimline::image {
+
+enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage };
+
+// Why a writer writes no image, stopping at a path on the disc.
+enum class StopKind : std::uint8_t {
+    none,
+    // A watched folder holds a file, link or special file of the name of a folder that an
+    // earlier one of the same name holds.
+    nameClash,
+    // genisoimage: a name it cannot convert, two names whose first 103 bytes are the same, or
+    // two entries of one name in joined watched folders that are not both folders.
+    nameNotWritable,
+    // xorriso: a symbolic link whose target is too long for libisofs to read.
+    linkTargetTooLong,
+    // genisoimage: a symbolic link whose Rock Ridge fields it looks through for ever; it never
+    // finishes, so K3b never burns.
+    writerHangs,
+};
+
+// The layouts of a folder that the writers' rows choose from.
+enum class Layout : std::uint8_t {
+    libisofs,    // LibisofsFolder: ISO 9660 names of a level, Rock Ridge, Joliet of 64 characters
+    genisoimage, // GenisoimageFolder: 31-character names, Rock Ridge 1.10, Joliet of 103
+};
+
+// How a writer that is libisofs underneath lays out its trees.
+struct LibisofsRules {
+    IsoLevel level;
+    // Rock Ridge: the POSIX attributes field (1.10 has no file serial number, 1.12 has), the
+    // extension reference that names the version (in the root's continuation area), and the
+    // name field of "." and ".." (1.12 writes an empty one: rrip_calc_len of rockridge.c).
+    std::size_t attributesField;
+    std::size_t extensionReference;
+    std::size_t dotNameField;
+    // libisofs by itself gives a file without an extension a Joliet name with a dot of its
+    // own, and every file the version ";1" there (these bytes) as well.
+    bool dotsJolietFilesWithoutExtension;
+    std::size_t jolietFileVersion;
+    // A link that libisofs fails to add stops the writer; otherwise the link stays out, with
+    // links that lead nowhere, fifos and sockets, as the burner adds only what it can stat.
+    bool stopsAtUnreadableLink;
+};
+
+// What a watched folder of one name as an earlier one holds that clashes with what the earlier
+// one holds, where the folders are joined.
+enum class Clash : std::uint8_t {
+    entryWhereFolderIs, // a file, link or special file where a folder of its name is
+    folderWhereEntryIs, // a folder where a file, link or special file of its name is
+    twoEntries,         // two entries of one name, neither a folder
+    sameFolderTwice,    // the same folder watched twice under one name
+};
+
+// What a writer makes of such a clash.
+enum class ClashOutcome : std::uint8_t {
+    replaces,     // the later entry takes the earlier one's place
+    stops,        // no image (clashStop says why)
+    writesBeside, // the folder is written beside the entry's record: path tables that do not
+                  // match (DiscImage::pathTablesMismatch)
+    ignores,      // nothing happens
+};
+
+struct WriterRules {
+    Layout layout;
+    LibisofsRules libisofs; // for the libisofs layout
+    // Written after the file data, in sectors.
+    std::uint64_t paddingSectors;
+    // A file of this size or more is refused, and no image is written; 0: none is.
+    std::uint64_t tooLargeFileBytes;
+    // The data of a file of several hard links is stored once; otherwise at each link.
+    bool storesLinkedDataOnce;
+    // Of watched folders of one name, the writer adds the first only; otherwise it joins them.
+    bool refusesLaterFoldersOfAName;
+    // Whether the writer makes the changes to names that the layouts note (cut short, renamed,
+    // left out of Joliet, not UTF-8); watched folders made one are told for every writer.
+    bool changesNames;
+    std::array<ClashOutcome, 4> onClash; // by Clash
+    StopKind clashStop;
+};
+
+struct WriterRow {
+    Writer writer;
+    // As the disc-image tip shows it.
+    std::string_view shownName;
+    // folder-size's word for it (--disc-image=WORD), and how the estimate runs it.
+    std::string_view word;
+    std::string_view runAs;
+    WriterRules rules;
+};
+
+inline constexpr std::array<WriterRow, 3> writerTable{{
+    // xorriso as `xorriso -as mkisofs -J -R` runs it: ISO 9660 level 1 names, Rock Ridge 1.10
+    // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
+    {Writer::xorriso,
+     "xorriso",
+     "xorriso",
+     "as `xorriso -as mkisofs -J -R`",
+     {Layout::libisofs,
+      {IsoLevel::one, 36, 237, 0, false, 0, true},
+      150,
+      std::uint64_t{1} << 32U,
+      true,
+      false,
+      true,
+      {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
+      StopKind::nameClash}},
+    // libisofs as the Xfburn burner calls it: ISO 9660 level 3 names, Rock Ridge 1.12
+    // ("IEEE_1282"), Joliet, no padding; a file of 4 GiB or more is written in sections.
+    // Brasero's calls match it for a tree without hidden files, symbolic links and names longer
+    // than 64 characters.
+    {Writer::libisofs,
+     "Xfburn・Brasero",
+     "libisofs",
+     "as Xfburn calls it",
+     {Layout::libisofs,
+      {IsoLevel::two, 44, 182, 5, true, 4, false},
+      0,
+      0,
+      true,
+      true,
+      true,
+      {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
+      StopKind::nameClash}},
+    // genisoimage as the K3b burner runs it by default. It refuses a file of 4 GiB less one
+    // byte or more unless told its size may be recorded wrongly, which K3b does only for UDF;
+    // K3b asks it not to look for hard links, so a file is written at each of its links.
+    {Writer::genisoimage,
+     "K3b",
+     "genisoimage",
+     "as K3b runs it",
+     {Layout::genisoimage,
+      {},
+      150,
+      0xffffffffU,
+      false,
+      false,
+      false,
+      {ClashOutcome::stops, ClashOutcome::writesBeside, ClashOutcome::stops, ClashOutcome::stops},
+      StopKind::nameNotWritable}},
+}};
+
+inline constexpr std::size_t writerCount = writerTable.size();
+
+// The writers, in the order of the table.
+inline constexpr std::array<Writer, writerCount> writers = [] {
+    std::array<Writer, writerCount> ids{};
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        ids[place] = writerTable[place].writer;
+    }
+    return ids;
+}();
+
+// A writer's place in the table, which is its place in every array by writer.
+[[nodiscard]] constexpr std::size_t placeOf(Writer writer) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (writerTable[place].writer == writer) {
+            return place;
+        }
+    }
+    return writerCount;
+}
+
+[[nodiscard]] constexpr const WriterRow& rowOf(Writer writer) {
+    return writerTable[placeOf(writer)];
+}
+
+[[nodiscard]] constexpr const WriterRules& rulesOf(Writer writer) {
+    return rowOf(writer).rules;
+}
+
+} // namespace brimline::image
