@@ -3,11 +3,9 @@
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/FolderWalker.h"
 #include "tests/support/Crew.h"
-#include "tests/support/Genisoimage.h"
 #include "tests/support/GraftPoint.h"
-#include "tests/support/Libisofs.h"
 #include "tests/support/TemporaryTree.h"
-#include "tests/support/Xorriso.h"
+#include "tests/support/WriterOracle.h"
 
 #include <chrono>
 #include <exception>
@@ -53,16 +51,11 @@ TopFolders onTheDisc(const TemporaryTree& tree, const TreeDescription& descripti
 // that genisoimage writes with path tables that do not match its folders is none either: no
 // disc can be made of it.
 std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top) {
+    const WriterOracle& oracle = oracleOf(writer);
     try {
-        switch (writer) {
-        case image::Writer::xorriso:
-            return xorrisoSectors(top);
-        case image::Writer::libisofs:
-            return libisofsSectors(top);
-        case image::Writer::genisoimage: {
-            const std::uint64_t sectors = genisoimageSectors(top);
-            return genisoimageWrites(top, "/dev/null") ? std::optional(sectors) : std::nullopt;
-        }
+        const std::uint64_t sectors = oracle.sectors(top);
+        if (oracle.writes == nullptr || oracle.writes(top, "/dev/null")) {
+            return sectors;
         }
     } catch (const std::runtime_error&) {
     }
@@ -91,18 +84,6 @@ std::string verdictText(const WriterVerdict& verdict) {
 }
 
 } // namespace
-
-const char* writerName(image::Writer writer) {
-    switch (writer) {
-    case image::Writer::xorriso:
-        return "xorriso";
-    case image::Writer::libisofs:
-        return "libisofs";
-    case image::Writer::genisoimage:
-        return "genisoimage";
-    }
-    return "?";
-}
 
 WriterVerdicts compareWriters(const TreeDescription& description, std::size_t crew) {
     TemporaryTree tree;

@@ -7,6 +7,7 @@
 #include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
+#include "tests/support/WriterTreeTest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ using testkit::PrintTo;
 using testkit::repeated;
 using testkit::TemporaryTree;
 using testkit::TopFolders;
+using testkit::TreeRow;
 
 // --- ISO 9660 names as genisoimage writes them with K3b's arguments ---
 
@@ -120,12 +122,7 @@ TEST(GenisoimageJolietTest, EndsAtACharacterBeyondUcs2) {
 
 // --- Whole trees against the size genisoimage gives for the same disc ---
 
-struct TreeCase {
-    const char* name;
-    void (*build)(TemporaryTree&);
-};
-
-const TreeCase treeCases[] = {
+const TreeRow treeCases[] = {
     {"SmallFiles",
      [](TemporaryTree& tree) {
          for (int i = 0; i < 20; ++i) {
@@ -267,18 +264,16 @@ const TreeCase treeCases[] = {
      }},
 };
 
-class GenisoimageTreeTest : public ::testing::TestWithParam<TreeCase> {};
+class GenisoimageTreeTest : public testkit::WriterTreeTest {};
 
 TEST_P(GenisoimageTreeTest, LayoutMatchesGenisoimage) {
-    TemporaryTree tree;
-    GetParam().build(tree);
-    const TopFolders top{{"Top", tree.root()}};
-    const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
-    EXPECT_EQ(disc.sectors, genisoimageSectors(top));
-    EXPECT_EQ(disc.stopsWriter.empty(), genisoimageWrites(top, "/dev/null")) << disc.stopsWriter;
+    expectTheWritersImage();
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest, ::testing::ValuesIn(treeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest,
+                         ::testing::Combine(::testing::ValuesIn(treeCases),
+                                            ::testing::Values(image::Writer::genisoimage)),
+                         testkit::WriterRowName());
 
 // Watched folders of one name become one folder on the disc, and so do their folders of one
 // name; two files of one name stop genisoimage.

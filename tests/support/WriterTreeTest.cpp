@@ -1,0 +1,26 @@
+#include "tests/support/WriterTreeTest.h"
+
+#include "tests/support/ImageOfTree.h"
+#include "tests/support/WriterOracle.h"
+
+namespace brimline::testkit {
+
+void WriterTreeTest::expectTheWritersImage() const {
+    const auto& [row, writer] = GetParam();
+    TemporaryTree tree;
+    row.build(tree);
+    const TopFolders top{{"Top", tree.root()}};
+    const image::DiscImage disc = imageOfTree(top)[static_cast<std::size_t>(writer)];
+    const WriterOracle& oracle = oracleOf(writer);
+    EXPECT_EQ(disc.sectors, oracle.sectors(top)) << oracle.name;
+    if (oracle.writes != nullptr) {
+        EXPECT_EQ(disc.writerStops.empty(), oracle.writes(top, "/dev/null"))
+            << oracle.name << " " << disc.writerStops;
+    }
+}
+
+std::string WriterRowName::operator()(const ::testing::TestParamInfo<WriterRow>& row) const {
+    return std::string(std::get<0>(row.param).name) + "_" + writerName(std::get<1>(row.param));
+}
+
+} // namespace brimline::testkit
