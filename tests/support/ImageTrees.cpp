@@ -57,7 +57,7 @@ const TreeRow trees[] = {
              tree.folder("p" + std::to_string(i));
          }
      }},
-    {"MoreThanEightLevels",
+    {"MoreThanEightLevels", // K3b then asks genisoimage not to relocate deep folders
      [](TemporaryTree& tree) {
          std::string path = "deep";
          for (int i = 0; i < 14; ++i) {
@@ -94,7 +94,7 @@ const TreeRow trees[] = {
          tree.symlink("/abs/path/", "absolute");
          tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
      }},
-    {"FifosAndSockets", // only in the Rock Ridge view
+    {"FifosAndSockets", // libisofs: only in the Rock Ridge view; genisoimage: in both trees
      [](TemporaryTree& tree) {
          for (int i = 0; i < 10; ++i) {
              tree.folder("z" + std::to_string(i));
@@ -102,7 +102,7 @@ const TreeRow trees[] = {
          tree.fifo("fifo");
          tree.socket("socket");
      }},
-    {"HardLinksStoredOnce",
+    {"HardLinksStoredOnce", // by xorriso and libisofs; genisoimage writes them each time
      [](TemporaryTree& tree) {
          tree.file("orig", 10000);
          tree.folder("sub");

@@ -3,6 +3,10 @@
 #include "tests/support/ImageOfTree.h"
 #include "tests/support/WriterOracle.h"
 
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+
 namespace brimline::testkit {
 
 void WriterTreeTest::expectTheWritersImage() const {
@@ -12,7 +16,14 @@ void WriterTreeTest::expectTheWritersImage() const {
     const TopFolders top{{"Top", tree.root()}};
     const image::DiscImage disc = imageOfTree(top)[static_cast<std::size_t>(writer)];
     const WriterOracle& oracle = oracleOf(writer);
-    EXPECT_EQ(disc.sectors, oracle.sectors(top)) << oracle.name;
+    std::optional<std::uint64_t> told;
+    try {
+        told = oracle.sectors(top);
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(disc.writerStops.empty()) << oracle.name << " tells no size";
+        return;
+    }
+    EXPECT_EQ(disc.sectors, told) << oracle.name;
     if (oracle.writes != nullptr) {
         EXPECT_EQ(disc.writerStops.empty(), oracle.writes(top, "/dev/null"))
             << oracle.name << " " << disc.writerStops;

@@ -25,8 +25,9 @@ using WriterRow = std::tuple<TreeRow, image::Writer>;
 //                              ::testing::Values(image::Writer::...)), WriterRowName());
 class WriterTreeTest : public ::testing::TestWithParam<WriterRow> {
 protected:
-    // The writer tells the size that the layout gives; where the writer's oracle also writes an
-    // image, the layout stops at a name exactly when the writer writes none.
+    // The writer tells the size that the layout gives, or tells none where the layout stops at a
+    // name; where the writer's oracle also writes an image, the layout stops at a name exactly
+    // when the writer writes none.
     void expectTheWritersImage() const;
 };
 

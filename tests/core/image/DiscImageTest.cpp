@@ -26,7 +26,7 @@ TEST_P(DiscImageTest, LayoutMatchesTheWriter) {
 
 INSTANTIATE_TEST_SUITE_P(Trees, DiscImageTest,
                          ::testing::Combine(::testing::ValuesIn(testkit::imageTrees()),
-                                            ::testing::ValuesIn(image::libisofsWriters)),
+                                            ::testing::ValuesIn(image::writers)),
                          testkit::WriterRowName());
 
 TEST(DiscImageTest, SeveralTopFoldersShareOneRootAndTheirHardLinks) {

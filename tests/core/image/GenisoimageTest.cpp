@@ -122,6 +122,8 @@ TEST(GenisoimageJolietTest, EndsAtACharacterBeyondUcs2) {
 
 // --- Whole trees against the size genisoimage gives for the same disc ---
 
+// genisoimage's own trees; those of every writer are checked in DiscImageTest.
+
 const TreeRow treeCases[] = {
     {"SmallFiles",
      [](TemporaryTree& tree) {
@@ -129,14 +131,6 @@ const TreeRow treeCases[] = {
              tree.file("f" + std::to_string(i) + ".txt", static_cast<std::uint64_t>(i * 777));
          }
          tree.folder("empty");
-     }},
-    {"ManyEntriesInOneFolder", // directory records over many sectors, never across one
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 3000; ++i) {
-             tree.file("file_" + std::to_string(i) +
-                           std::string(static_cast<std::size_t>(i % 41), 'x') + ".dat",
-                       static_cast<std::uint64_t>(i * 7 % 5000));
-         }
      }},
     // Joliet keeps 103 characters, Rock Ridge names continue elsewhere. The names differ early:
     // genisoimage refuses names whose first 103 bytes are the same.
@@ -177,23 +171,6 @@ const TreeRow treeCases[] = {
          }
          tree.file("A_RATHER_LONG_FILE_NAME_NU00A", 1);
      }},
-    {"MoreThanEightLevels", // K3b then asks genisoimage not to relocate deep folders
-     [](TemporaryTree& tree) {
-         std::string path = "deep";
-         for (int i = 0; i < 14; ++i) {
-             path += "/level" + std::to_string(i);
-             tree.folder(path);
-             tree.file(path + "/file.txt", 3000);
-         }
-     }},
-    {"HardLinksWrittenEachTime",
-     [](TemporaryTree& tree) {
-         tree.file("orig", 10000);
-         tree.folder("sub");
-         for (int i = 0; i < 5; ++i) {
-             tree.hardLink("orig", "sub/link" + std::to_string(i));
-         }
-     }},
     {"SymbolicLinks", // targets of every length, split over continuation pieces
      [](TemporaryTree& tree) {
          tree.symlink("target", "short");
@@ -207,29 +184,9 @@ const TreeRow treeCases[] = {
          tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
          tree.symlink(std::string(240, 'z'), "oneLongComponent");
      }},
-    {"EmptyFiles",
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 100; ++i) {
-             tree.file("e" + std::to_string(i), 0);
-         }
-     }},
     {"SparseFileOfTwoGibibytes",
      [](TemporaryTree& tree) {
          tree.sparseFile("huge.bin", (std::uint64_t{1} << 31) + 12345);
-     }},
-    {"FifosAndSockets", // in both trees
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 10; ++i) {
-             tree.folder("z" + std::to_string(i));
-         }
-         tree.fifo("fifo");
-         tree.socket("socket");
-     }},
-    {"PathTablesOverSeveralSectors",
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 400; ++i) {
-             tree.folder("folder_with_a_rather_long_name_" + std::to_string(1000 + i));
-         }
      }},
     {"ContinuationAreasOverSeveralSectors",
      [](TemporaryTree& tree) {
