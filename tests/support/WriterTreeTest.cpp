@@ -35,3 +35,11 @@ std::string WriterRowName::operator()(const ::testing::TestParamInfo<WriterRow>&
 }
 
 } // namespace brimline::testkit
+
+namespace brimline::image {
+
+void PrintTo(Writer writer, std::ostream* out) {
+    *out << testkit::writerName(writer);
+}
+
+} // namespace brimline::image

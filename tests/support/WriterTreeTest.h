@@ -4,6 +4,7 @@
 #include "tests/support/TemporaryTree.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -37,3 +38,10 @@ struct WriterRowName {
 };
 
 } // namespace brimline::testkit
+
+namespace brimline::image {
+
+// Prints a writer in a row's description as its name (GoogleTest finds it beside the type).
+void PrintTo(Writer writer, std::ostream* out);
+
+} // namespace brimline::image
