@@ -60,10 +60,9 @@ void DiscImageTally::addRepeatedFileData(std::uint64_t bytes) {
 
 void DiscImageTally::addStop(std::size_t place, std::string_view path, StopKind kind) {
     Part& part = m_parts[place];
-    const bool first = part.stopKind == StopKind::none ||
-                       precedence(kind) > precedence(part.stopKind) ||
-                       (precedence(kind) == precedence(part.stopKind) &&
-                        comesFirstOnDisc(path, part.stop));
+    const bool first =
+        part.stopKind == StopKind::none || precedence(kind) > precedence(part.stopKind) ||
+        (precedence(kind) == precedence(part.stopKind) && comesFirstOnDisc(path, part.stop));
     if (first) {
         part.stop = path;
         part.stopKind = kind;
@@ -121,8 +120,7 @@ void DiscImageTally::addFoldersOf(std::size_t place, const Part& other) {
     if (other.stopKind != StopKind::none) {
         addStop(place, other.stop, other.stopKind);
     }
-    part.pathTablesMismatch.add(other.pathTablesMismatch.count,
-                                other.pathTablesMismatch.firstPath);
+    part.pathTablesMismatch.add(other.pathTablesMismatch.count, other.pathTablesMismatch.firstPath);
 }
 
 void DiscImageTally::add(const DiscImageTally& other) {

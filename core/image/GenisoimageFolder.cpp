@@ -12,8 +12,8 @@ namespace brimline::image {
 
 namespace {
 
-constexpr std::size_t leastReserved = 70;    // the record head genisoimage reserves at least
-constexpr std::size_t fieldsEnd = 254;       // where genisoimage ends a record's fields
+constexpr std::size_t leastReserved = 70;     // the record head genisoimage reserves at least
+constexpr std::size_t fieldsEnd = 254;        // where genisoimage ends a record's fields
 constexpr std::size_t continuationEnd = 2040; // where it ends a continuation piece's
 constexpr std::size_t attributesField = attributesField110; // it writes Rock Ridge 1.10
 constexpr std::size_t longestPiece = 248;                   // of a name in one field

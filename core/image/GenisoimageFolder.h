@@ -30,9 +30,8 @@ public:
     // file data: the system area, the volume descriptors and the block after them, both path
     // tables, both directory trees with their continuation areas, the Rock Ridge extension
     // record, the file data and the padding.
-    [[nodiscard]] static std::uint64_t imageSectors(const WriterRules& rules,
-                                                    const FolderSectors& folders,
-                                                    std::uint64_t dataSectors);
+    [[nodiscard]] static std::uint64_t
+    imageSectors(const WriterRules& rules, const FolderSectors& folders, std::uint64_t dataSectors);
 
     // The folder's sectors in both trees with its continuation area, and the path table bytes of
     // its subfolders. `entries` come in the order the folder lists them, which decides who keeps a

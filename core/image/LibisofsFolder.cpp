@@ -372,11 +372,10 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     m_jolietNames.clear();
     m_findings = &out.findings;
     m_places.assign(entries.size(), {0, false});
-    const bool plain = place.inJoliet && byName.plain() &&
-                       std::all_of(folder.sorted.begin(), folder.sorted.end(),
-                                   [](const Entry* entry) {
-                                       return entry->name.size() <= libisofsJolietLimit;
-                                   });
+    const bool plain =
+        place.inJoliet && byName.plain() &&
+        std::all_of(folder.sorted.begin(), folder.sorted.end(),
+                    [](const Entry* entry) { return entry->name.size() <= libisofsJolietLimit; });
     for (const Entry* const listed : folder.sorted) {
         const Entry& entry = *listed;
         const auto index = static_cast<std::size_t>(listed - entries.data());
@@ -598,7 +597,7 @@ void LibisofsFolder::renameJoliet(Served& writer) {
 }
 
 std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
-                                         std::uint64_t& pathTableBytes) {
+                                        std::uint64_t& pathTableBytes) {
     const LibisofsRules& rules = *writer.rules;
     std::vector<IsoChild>& children = writer.iso;
     sortIso(children);

@@ -39,9 +39,8 @@ public:
     // The size in sectors of the image a writer with these rules writes of folders laid out so
     // and of this much file data: the system area, the volume descriptors, the path tables of
     // both trees, the folders, the data and the padding.
-    [[nodiscard]] static std::uint64_t imageSectors(const WriterRules& rules,
-                                                    const FolderSectors& folders,
-                                                    std::uint64_t dataSectors);
+    [[nodiscard]] static std::uint64_t
+    imageSectors(const WriterRules& rules, const FolderSectors& folders, std::uint64_t dataSectors);
 
 private:
     struct IsoChild {

@@ -130,7 +130,7 @@ void DiscImageEstimate::addMerged(const std::string& name, image::DiscImageTally
 
 std::optional<image::DiscImage> DiscImageEstimate::image(image::Writer writer) const {
     const std::optional<image::DiscImages> all = images();
-    return all ? std::optional((*all)[static_cast<std::size_t>(writer)]) : std::nullopt;
+    return all ? std::optional((*all)[image::placeOf(writer)]) : std::nullopt;
 }
 
 std::optional<image::DiscImages> DiscImageEstimate::images() const {

@@ -146,8 +146,8 @@ void MergedTopFolder::layOutFolderOf(const Node& folder, image::FolderPlace plac
         kept = kept || child.keptRecord;
     }
     image::FolderLayout layout;
-    const image::FolderLaidOut& laidOut =
-        layout.layOut(entries, place, false, kept ? std::span(keptRecords) : std::span<image::Entry>());
+    const image::FolderLaidOut& laidOut = layout.layOut(
+        entries, place, false, kept ? std::span(keptRecords) : std::span<image::Entry>());
     tally.addFolder(laidOut.sectors);
     tally.addFindings(path, laidOut);
     places = laidOut.subfolders;

@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         try {
             const DifferentialCase result = differentialCase(seed, shrinks);
             for (const auto& verdict : result.verdicts) {
-                agreed[static_cast<std::size_t>(verdict.writer)] += verdict.agree() ? 1 : 0;
+                agreed[brimline::image::placeOf(verdict.writer)] += verdict.agree() ? 1 : 0;
             }
             for (const std::string& report : result.reports) {
                 std::printf("--- difference\n%s", report.c_str());
@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             for (const auto writer : brimline::image::writers) {
                 std::printf(
                     " %s %llu agree", writerName(writer),
-                    static_cast<unsigned long long>(agreed[static_cast<std::size_t>(writer)]));
+                    static_cast<unsigned long long>(agreed[brimline::image::placeOf(writer)]));
             }
             std::printf("\n");
         }
@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
     }
     bool allAgreed = unmeasured == 0;
     for (const auto writer : brimline::image::writers) {
-        const std::uint64_t agreeing = agreed[static_cast<std::size_t>(writer)];
+        const std::uint64_t agreeing = agreed[brimline::image::placeOf(writer)];
         std::printf("%s: %llu/%llu agree\n", writerName(writer),
                     static_cast<unsigned long long>(agreeing),
                     static_cast<unsigned long long>(count));

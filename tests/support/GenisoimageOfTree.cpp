@@ -1,7 +1,8 @@
 #include "tests/support/GenisoimageOfTree.h"
 
 #include "core/image/GenisoimageFolder.h"
-#include "core/image/GenisoimageTally.h"
+#include "core/image/Iso9660.h"
+#include "core/image/Writers.h"
 #include "tests/support/ListedFolder.h"
 
 #include <array>
@@ -70,7 +71,9 @@ public:
         for (const std::string& name : order) {
             folder("/" + name, sources[name]);
         }
-        return {m_tally.sectors(), m_stop, m_hang};
+        return {image::GenisoimageFolder::imageSectors(image::rulesOf(image::Writer::genisoimage),
+                                                       m_folders, m_dataSectors),
+                m_stop, m_hang};
     }
 
 private:
@@ -105,10 +108,10 @@ private:
             }
             entries.push_back({item.name, item.kind, item.target, false, item.linkStatusOrNull()});
             if (item.kind == EntryKind::file) {
-                m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
+                m_dataSectors += image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size));
             }
         }
-        m_tally.addFolder(m_folder.layOut(entries, isRoot));
+        m_folders += m_folder.layOut(entries, isRoot);
         if (m_stop.empty() && !m_folder.stopsWriter().empty()) {
             m_stop = discPath + "/" + std::string(m_folder.stopsWriter());
         }
@@ -118,7 +121,8 @@ private:
     }
 
     image::GenisoimageFolder m_folder;
-    image::GenisoimageTally m_tally;
+    image::FolderSectors m_folders;
+    std::uint64_t m_dataSectors = 0;
     std::set<std::string> m_taken;
     std::string m_stop;
     std::string m_hang;

@@ -1,17 +1,14 @@
 #include "tests/support/ImageOfTree.h"
 
 #include "core/image/DiscImageTally.h"
-#include "core/image/ImageFolder.h"
+#include "core/image/FolderLayout.h"
 #include "tests/support/ListedFolder.h"
 
-#include <array>
-#include <dirent.h>
-#include <memory>
 #include <set>
-#include <stdexcept>
+#include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace brimline::testkit {
 
@@ -20,61 +17,77 @@ namespace {
 using image::Entry;
 using image::EntryKind;
 
-using Listed = ListedEntry;
-
 class TreeImage {
 public:
-    void folder(const std::string& path, image::FolderPlace place) {
-        std::vector<Listed> listed = list(path);
-        std::vector<Entry> entries;
-        for (const Listed& item : listed) {
-            entries.push_back(
-                {item.name, item.kind, item.target, item.leadsNowhere, item.linkStatusOrNull()});
-            if (item.kind == EntryKind::file && isFirstLink(item.status)) {
-                m_tally.addFileData(static_cast<std::uint64_t>(item.status.st_size));
-            }
-        }
-        std::vector<image::FolderPlace> places;
-        m_tally.addFolder(m_folder.layOut(entries, place, false, places));
-        std::size_t next = 0;
-        for (const Listed& item : listed) {
-            if (item.kind == EntryKind::folder) {
-                folder(path + "/" + item.name, places.at(next++));
-            }
-        }
-    }
-
-    std::uint64_t top(const std::vector<std::pair<std::string, std::string>>& topFolders,
-                      image::Writer writer) {
+    image::DiscImages top(const TopFolders& topFolders) {
         std::vector<Entry> entries;
         for (const auto& [name, path] : topFolders) {
             entries.push_back({name, EntryKind::folder, {}});
         }
-        std::vector<image::FolderPlace> places;
-        m_tally.addFolder(m_folder.layOut(entries, {}, true, places));
+        const std::vector<image::FolderPlace> places = layOut("/", entries, {}, true);
         for (std::size_t i = 0; i < topFolders.size(); ++i) {
-            folder(topFolders[i].second, places.at(i));
+            folder("/" + topFolders[i].first, topFolders[i].second, places.at(i));
         }
-        return m_tally.sectors(writer);
+        image::DiscImages images;
+        for (std::size_t place = 0; place < image::writerCount; ++place) {
+            images[place] = m_tally.image(image::writerTable[place].writer);
+        }
+        return images;
     }
 
 private:
-    static std::vector<Listed> list(const std::string& path) { return listFolder(path); }
-
-    bool isFirstLink(const struct stat& status) {
-        return status.st_nlink < 2 || m_linked.insert({status.st_dev, status.st_ino}).second;
+    void folder(const std::string& discPath, const std::string& path, image::FolderPlace place) {
+        const std::vector<ListedEntry> listed = listFolder(path);
+        std::vector<Entry> entries;
+        for (const ListedEntry& item : listed) {
+            entries.push_back(
+                {item.name, item.kind, item.target, item.leadsNowhere, item.linkStatusOrNull()});
+            if (item.kind == EntryKind::file) {
+                addData(item.status);
+            }
+        }
+        const std::vector<image::FolderPlace> places = layOut(discPath, entries, place, false);
+        std::size_t next = 0;
+        for (const ListedEntry& item : listed) {
+            if (item.kind == EntryKind::folder) {
+                folder(discPath + "/" + item.name, path + "/" + item.name, places.at(next++));
+            }
+        }
     }
 
-    image::ImageFolder m_folder;
+    // Lays out one folder for every writer; returns the places of its subfolders.
+    std::vector<image::FolderPlace> layOut(const std::string& discPath,
+                                           const std::vector<Entry>& entries,
+                                           image::FolderPlace place, bool isRoot) {
+        const image::FolderLaidOut& laidOut = m_layout.layOut(entries, place, isRoot);
+        m_tally.addFolder(laidOut.sectors);
+        m_tally.addFindings(discPath, laidOut);
+        return laidOut.subfolders;
+    }
+
+    // The writers that are libisofs underneath store a file of several hard links once;
+    // genisoimage, as K3b runs it, writes it again at each link.
+    void addData(const struct stat& status) {
+        const auto bytes = static_cast<std::uint64_t>(status.st_size);
+        if (status.st_nlink < 2) {
+            m_tally.addFileData(bytes);
+            return;
+        }
+        if (m_linked.insert({status.st_dev, status.st_ino}).second) {
+            m_tally.addSharedFileData(bytes);
+        }
+        m_tally.addRepeatedFileData(bytes);
+    }
+
+    image::FolderLayout m_layout;
     image::DiscImageTally m_tally;
     std::set<std::pair<dev_t, ino_t>> m_linked;
 };
 
 } // namespace
 
-std::uint64_t imageOfTree(const std::vector<std::pair<std::string, std::string>>& topFolders,
-                          image::Writer writer) {
-    return TreeImage().top(topFolders, writer);
+image::DiscImages imageOfTree(const TopFolders& topFolders) {
+    return TreeImage().top(topFolders);
 }
 
 } // namespace brimline::testkit

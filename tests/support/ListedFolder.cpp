@@ -1,8 +1,6 @@
 #include "tests/support/ListedFolder.h"
 
 #include "core/image/GenisoimageLinks.h"
-#include "core/walk/LinkStatusCalls.h"
-#include "core/walk/WalkCalls.h"
 
 #include <array>
 #include <dirent.h>
@@ -61,7 +59,8 @@ std::vector<ListedEntry> listFolder(const std::string& path) {
             item.leadsNowhere = ::stat(full.c_str(), &followed) != 0;
             struct stat own {};
             if (::lstat(full.c_str(), &own) == 0) {
-                item.linkStatus = walk::linkStatusOf(own);
+                item.linkStatus = {own.st_mtim.tv_sec, own.st_atim.tv_sec, own.st_ctim.tv_sec,
+                                   static_cast<std::uint64_t>(own.st_nlink)};
             }
         }
         listed.push_back(std::move(item));

@@ -3,11 +3,9 @@
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/FolderWalker.h"
 #include "tests/support/Crew.h"
-#include "tests/support/Genisoimage.h"
 #include "tests/support/GraftPoint.h"
-#include "tests/support/Libisofs.h"
 #include "tests/support/TemporaryTree.h"
-#include "tests/support/Xorriso.h"
+#include "tests/support/WriterOracle.h"
 
 #include <chrono>
 #include <exception>
@@ -17,10 +15,6 @@
 namespace brimline::testkit {
 
 namespace {
-
-std::size_t placeOf(image::Writer writer) {
-    return static_cast<std::size_t>(writer);
-}
 
 // The estimate of each writer, none where it says the writer writes no image.
 std::array<std::optional<std::uint64_t>, image::writers.size()>
@@ -53,16 +47,11 @@ TopFolders onTheDisc(const TemporaryTree& tree, const TreeDescription& descripti
 // that genisoimage writes with path tables that do not match its folders is none either: no
 // disc can be made of it.
 std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top) {
+    const WriterOracle& oracle = oracleOf(writer);
     try {
-        switch (writer) {
-        case image::Writer::xorriso:
-            return xorrisoSectors(top);
-        case image::Writer::libisofs:
-            return libisofsSectors(top);
-        case image::Writer::genisoimage: {
-            const std::uint64_t sectors = genisoimageSectors(top);
-            return genisoimageWrites(top, "/dev/null") ? std::optional(sectors) : std::nullopt;
-        }
+        const std::uint64_t sectors = oracle.sectors(top);
+        if (oracle.writes == nullptr || oracle.writes(top, "/dev/null")) {
+            return sectors;
         }
     } catch (const std::runtime_error&) {
     }
@@ -92,18 +81,6 @@ std::string verdictText(const WriterVerdict& verdict) {
 
 } // namespace
 
-const char* writerName(image::Writer writer) {
-    switch (writer) {
-    case image::Writer::xorriso:
-        return "xorriso";
-    case image::Writer::libisofs:
-        return "libisofs";
-    case image::Writer::genisoimage:
-        return "genisoimage";
-    }
-    return "?";
-}
-
 WriterVerdicts compareWriters(const TreeDescription& description, std::size_t crew) {
     TemporaryTree tree;
     buildTree(description, tree);
@@ -111,7 +88,8 @@ WriterVerdicts compareWriters(const TreeDescription& description, std::size_t cr
     const TopFolders top = onTheDisc(tree, description);
     WriterVerdicts verdicts;
     for (const image::Writer writer : image::writers) {
-        verdicts[placeOf(writer)] = verdictOf(writer, estimated[placeOf(writer)], top);
+        verdicts[image::placeOf(writer)] =
+            verdictOf(writer, estimated[image::placeOf(writer)], top);
     }
     return verdicts;
 }
@@ -120,7 +98,7 @@ WriterVerdict compareWriter(const TreeDescription& description, std::size_t crew
                             image::Writer writer) {
     TemporaryTree tree;
     buildTree(description, tree);
-    return verdictOf(writer, estimates(tree, description, crew)[placeOf(writer)],
+    return verdictOf(writer, estimates(tree, description, crew)[image::placeOf(writer)],
                      onTheDisc(tree, description));
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/image/DiscImage.h"
 #include "tests/support/AdversarialTree.h"
+#include "tests/support/WriterOracle.h"
 
 #include <array>
 #include <cstdint>
@@ -25,8 +26,6 @@ struct WriterVerdict {
 };
 
 using WriterVerdicts = std::array<WriterVerdict, image::writers.size()>;
-
-[[nodiscard]] const char* writerName(image::Writer writer);
 
 // Makes the tree, measures its watched folders with the walker of `crew` (a place in
 // brimline::crews) and runs each writer on them.

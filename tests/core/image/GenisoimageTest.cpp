@@ -1,12 +1,13 @@
 #include "tests/support/Genisoimage.h"
 
+#include "core/image/DiscImageTally.h"
 #include "core/image/GenisoimageNames.h"
-#include "core/image/GenisoimageTally.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/GenisoimageOfTree.h"
 #include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
+#include "tests/support/WriterTreeTest.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,7 @@ using testkit::PrintTo;
 using testkit::repeated;
 using testkit::TemporaryTree;
 using testkit::TopFolders;
+using testkit::TreeRow;
 
 // --- ISO 9660 names as genisoimage writes them with K3b's arguments ---
 
@@ -120,26 +122,15 @@ TEST(GenisoimageJolietTest, EndsAtACharacterBeyondUcs2) {
 
 // --- Whole trees against the size genisoimage gives for the same disc ---
 
-struct TreeCase {
-    const char* name;
-    void (*build)(TemporaryTree&);
-};
+// genisoimage's own trees; those of every writer are checked in DiscImageTest.
 
-const TreeCase treeCases[] = {
+const TreeRow treeCases[] = {
     {"SmallFiles",
      [](TemporaryTree& tree) {
          for (int i = 0; i < 20; ++i) {
              tree.file("f" + std::to_string(i) + ".txt", static_cast<std::uint64_t>(i * 777));
          }
          tree.folder("empty");
-     }},
-    {"ManyEntriesInOneFolder", // directory records over many sectors, never across one
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 3000; ++i) {
-             tree.file("file_" + std::to_string(i) +
-                           std::string(static_cast<std::size_t>(i % 41), 'x') + ".dat",
-                       static_cast<std::uint64_t>(i * 7 % 5000));
-         }
      }},
     // Joliet keeps 103 characters, Rock Ridge names continue elsewhere. The names differ early:
     // genisoimage refuses names whose first 103 bytes are the same.
@@ -180,23 +171,6 @@ const TreeCase treeCases[] = {
          }
          tree.file("A_RATHER_LONG_FILE_NAME_NU00A", 1);
      }},
-    {"MoreThanEightLevels", // K3b then asks genisoimage not to relocate deep folders
-     [](TemporaryTree& tree) {
-         std::string path = "deep";
-         for (int i = 0; i < 14; ++i) {
-             path += "/level" + std::to_string(i);
-             tree.folder(path);
-             tree.file(path + "/file.txt", 3000);
-         }
-     }},
-    {"HardLinksWrittenEachTime",
-     [](TemporaryTree& tree) {
-         tree.file("orig", 10000);
-         tree.folder("sub");
-         for (int i = 0; i < 5; ++i) {
-             tree.hardLink("orig", "sub/link" + std::to_string(i));
-         }
-     }},
     {"SymbolicLinks", // targets of every length, split over continuation pieces
      [](TemporaryTree& tree) {
          tree.symlink("target", "short");
@@ -210,29 +184,9 @@ const TreeCase treeCases[] = {
          tree.symlink(std::string(200, 'q'), std::string(200, 'L'));
          tree.symlink(std::string(240, 'z'), "oneLongComponent");
      }},
-    {"EmptyFiles",
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 100; ++i) {
-             tree.file("e" + std::to_string(i), 0);
-         }
-     }},
     {"SparseFileOfTwoGibibytes",
      [](TemporaryTree& tree) {
          tree.sparseFile("huge.bin", (std::uint64_t{1} << 31) + 12345);
-     }},
-    {"FifosAndSockets", // in both trees
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 10; ++i) {
-             tree.folder("z" + std::to_string(i));
-         }
-         tree.fifo("fifo");
-         tree.socket("socket");
-     }},
-    {"PathTablesOverSeveralSectors",
-     [](TemporaryTree& tree) {
-         for (int i = 0; i < 400; ++i) {
-             tree.folder("folder_with_a_rather_long_name_" + std::to_string(1000 + i));
-         }
      }},
     {"ContinuationAreasOverSeveralSectors",
      [](TemporaryTree& tree) {
@@ -267,18 +221,16 @@ const TreeCase treeCases[] = {
      }},
 };
 
-class GenisoimageTreeTest : public ::testing::TestWithParam<TreeCase> {};
+class GenisoimageTreeTest : public testkit::WriterTreeTest {};
 
 TEST_P(GenisoimageTreeTest, LayoutMatchesGenisoimage) {
-    TemporaryTree tree;
-    GetParam().build(tree);
-    const TopFolders top{{"Top", tree.root()}};
-    const testkit::GenisoimageDisc disc = genisoimageOfTree(top);
-    EXPECT_EQ(disc.sectors, genisoimageSectors(top));
-    EXPECT_EQ(disc.stopsWriter.empty(), genisoimageWrites(top, "/dev/null")) << disc.stopsWriter;
+    expectTheWritersImage();
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest, ::testing::ValuesIn(treeCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest,
+                         ::testing::Combine(::testing::ValuesIn(treeCases),
+                                            ::testing::Values(image::Writer::genisoimage)),
+                         testkit::WriterRowName());
 
 // Watched folders of one name become one folder on the disc, and so do their folders of one
 // name; two files of one name stop genisoimage.
@@ -514,13 +466,13 @@ TEST(GenisoimageTreeTest, AFileOfFourGibibytesLessOneByteIsRefused) {
     fits.sparseFile("largest.bin", refused - 1);
     TemporaryTree tooLarge;
     tooLarge.sparseFile("huge.bin", refused);
-    image::GenisoimageTally tally;
+    image::DiscImageTally tally;
     tally.addFileData(refused - 1);
-    EXPECT_FALSE(tally.holdsTooLargeFile());
+    EXPECT_FALSE(tally.image(image::Writer::genisoimage).tooLargeFile);
     EXPECT_EQ(genisoimageOfTree({{"Top", fits.root()}}).sectors,
               genisoimageSectors({{"Top", fits.root()}}));
     tally.addFileData(refused);
-    EXPECT_TRUE(tally.holdsTooLargeFile());
+    EXPECT_TRUE(tally.image(image::Writer::genisoimage).tooLargeFile);
     EXPECT_THROW((void)genisoimageSectors({{"Top", tooLarge.root()}}), std::runtime_error);
 }
 

@@ -3,266 +3,36 @@
 #include "core/walk/FolderWalker.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
-#include "tests/support/Genisoimage.h"
-#include "tests/support/IsoImage.h"
 #include "tests/support/Libisofs.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
+#include "tests/support/WrittenImages.h"
 #include "tests/support/Xorriso.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <set>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace brimline {
 namespace {
 
-using image::Finding;
-using image::FindingKind;
 using testkit::CaseName;
-using testkit::ImageEntry;
+using testkit::FindingsRow;
 using testkit::libisofsSectors;
 using testkit::PrintTo;
 using testkit::repeated;
+using testkit::SizedFiles;
 using testkit::TemporaryTree;
 using testkit::TopFolders;
 
-// --- What the writer changes, read from the image that xorriso writes ---
+// --- What the writer changes, against the images the writers write of the same folders ---
 
-std::string lastName(const std::string& path) {
-    return path.substr(path.rfind('/') + 1);
-}
-
-std::string parentOf(const std::string& path) {
-    return path.substr(0, path.rfind('/'));
-}
-
-// The characters of a name; a byte that is not part of valid UTF-8 reads as U+FFFD.
-std::u32string charactersOf(const std::string& name) {
-    std::u32string out;
-    for (std::size_t at = 0; at < name.size();) {
-        const auto lead = static_cast<unsigned char>(name[at]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        bool valid = lead < 0x80 || (lead >= 0xC2 && lead <= 0xF4 && at + length <= name.size());
-        char32_t value = length == 1 ? lead : lead & (0x7FU >> length);
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const auto next = static_cast<unsigned char>(name[at + i]);
-            valid = (next & 0xC0U) == 0x80U;
-            value = (value << 6U) | (next & 0x3FU);
-        }
-        out.push_back(valid ? value : U'\uFFFD');
-        at += valid ? length : 1;
-    }
-    return out;
-}
-
-bool validUtf8(const std::string& name) {
-    return charactersOf(name).find(U'\uFFFD') == std::u32string::npos;
-}
-
-// Whether a Joliet name is the original name cut short: its start, or its start and the start
-// of its extension. A character the Joliet tree cannot hold stands as '_'.
-bool isCutOf(const std::string& joliet, const std::string& original) {
-    const std::u32string cut = charactersOf(joliet);
-    const std::u32string whole = charactersOf(original);
-    const auto same = [](char32_t a, char32_t b) {
-        return a == b || (a == U'_' && b == U'\uFFFD');
-    };
-    const auto startsWith = [&](std::u32string_view text, std::u32string_view start) {
-        return start.size() <= text.size() &&
-               std::equal(start.begin(), start.end(), text.begin(), same);
-    };
-    if (startsWith(whole, cut)) {
-        return true;
-    }
-    const std::size_t dot = whole.rfind(U'.');
-    const std::size_t cutDot = cut.rfind(U'.');
-    return dot != std::u32string::npos && cutDot != std::u32string::npos &&
-           startsWith(whole, std::u32string_view(cut).substr(0, cutDot)) &&
-           startsWith(std::u32string_view(whole).substr(dot),
-                      std::u32string_view(cut).substr(cutDot));
-}
-
-using Expected = std::map<FindingKind, std::vector<std::string>>; // the paths of each kind
-
-Finding findingOf(std::vector<std::string> paths) {
-    Finding finding;
-    finding.count = paths.size();
-    if (!paths.empty()) {
-        finding.firstPath = *std::min_element(paths.begin(), paths.end(), image::comesFirstOnDisc);
-    }
-    return finding;
-}
-
-// What the image that xorriso wrote shows: the files and folders whose Joliet name is shorter
-// than their Rock Ridge name, or not their name cut short; the names that are not UTF-8; the
-// paths xorriso warned it left out of the Joliet tree. Files and folders of both trees are
-// paired through the data of the files (each file of these trees has a size of its own).
-void readTheImage(const std::string& imageFile, const std::vector<std::string>& messages,
-                  Expected& expected) {
-    const std::vector<ImageEntry> rockRidge = testkit::rockRidgeTree(imageFile);
-    std::map<std::uint32_t, std::string> byExtent;
-    for (const ImageEntry& entry : rockRidge) {
-        if (!validUtf8(lastName(entry.path))) {
-            expected[FindingKind::notUtf8].push_back(entry.path);
-        }
-        if (!entry.folder && entry.bytes > 0) {
-            byExtent[entry.extent] = entry.path;
-        }
-    }
-    std::map<std::string, std::string> jolietNames; // by the Rock Ridge path
-    for (const ImageEntry& entry : testkit::jolietTree(imageFile)) {
-        const auto found = byExtent.find(entry.extent);
-        if (entry.folder || entry.bytes == 0 || found == byExtent.end()) {
-            continue;
-        }
-        for (std::string joliet = entry.path, original = found->second;
-             !original.empty() && !joliet.empty();
-             joliet = parentOf(joliet), original = parentOf(original)) {
-            jolietNames.emplace(original, lastName(joliet));
-        }
-    }
-    for (const auto& [path, joliet] : jolietNames) {
-        const std::string original = lastName(path);
-        if (charactersOf(joliet).size() < charactersOf(original).size()) {
-            expected[FindingKind::jolietShortened].push_back(path);
-        }
-        if (!isCutOf(joliet, original)) {
-            expected[FindingKind::jolietRenamed].push_back(path);
-        }
-    }
-    const std::string leftOutStart = "libisofs: WARNING : File \"";
-    const std::string leftOutEnd = "\" can't be added to Joliet tree, because its path length "
-                                   "is larger than 240";
-    for (const std::string& message : messages) {
-        if (message.starts_with(leftOutStart) && message.ends_with(leftOutEnd)) {
-            expected[FindingKind::jolietLeftOut].push_back(message.substr(
-                leftOutStart.size(), message.size() - leftOutStart.size() - leftOutEnd.size()));
-        }
-    }
-}
-
-struct FindingsCase {
-    const char* name;
-    std::function<void(TemporaryTree&)> build;
-    std::vector<std::string> folders; // the watched folders, in the order of their slots
-};
-
-// Every file has a size of its own: the trees are paired through the data.
-class SizedFiles {
-public:
-    explicit SizedFiles(TemporaryTree& tree) : m_tree(tree) {}
-    void operator()(const std::string& path) { m_tree.file(path, ++m_size); }
-
-private:
-    TemporaryTree& m_tree;
-    std::uint64_t m_size = 0;
-};
-
-const FindingsCase findingsCases[] = {
-    {"NothingChanges",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("plain/a.txt");
-         file("plain/sub/photo.jpg");
-         file("plain/" + repeated("n", 64));
-     },
-     {"plain"}},
-    {"AsciiNamesOf64And65And200",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("n/" + repeated("a", 64));
-         file("n/" + repeated("b", 65));
-         file("n/" + repeated("c", 60) + ".jpg");
-         file("n/" + repeated("d", 61) + ".jpg");
-         file("n/" + repeated("e", 62) + ".jpg");
-         file("n/" + repeated("f", 200) + ".txt");
-         file("n/" + repeated("g", 60) + ".extension");
-         file("n/" + repeated("h", 64) + "/x");
-         file("n/" + repeated("i", 65) + "/x");
-         file("n/" + repeated("j", 200) + "/x");
-     },
-     {"n"}},
-    {"JapaneseNames",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("写真/" + repeated("あ", 64));
-         file("写真/" + repeated("い", 65));
-         file("写真/" + repeated("う", 81) + ".jpg");
-         file("写真/" + repeated("え", 70) + "/f");
-     },
-     {"写真"}},
-    {"CutNamesThatClash",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("c/" + repeated("x", 70) + "1");
-         file("c/" + repeated("x", 70) + "2");
-         file("c/" + repeated("y", 70) + "a.jpg");
-         file("c/" + repeated("y", 70) + "b.jpg");
-         file("c/" + repeated("w", 64));
-         file("c/" + repeated("w", 66));
-         for (const char* last : {"1", "2", "3"}) {
-             file("c/" + repeated("z", 66) + last);
-             file("c/" + repeated("v", 65) + last + "/f");
-         }
-     },
-     {"c"}},
-    // The Joliet path counts 1 + (1 + 2 x length) for each name: "/lim" 8, the next folder
-    // 121 more, the next 101 more: 230, then 9 for a name of 4 (239) and 11 for one of 5.
-    {"PathsAroundTheJolietLimit",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         const std::string deep = "lim/" + repeated("A", 60) + "/" + repeated("B", 50);
-         file(deep + "/kkkk");
-         file(deep + "/mmmmm");
-         file(deep + "/CCCCC/inside");
-         file(deep + "/CCCCC/below/more");
-         const std::string exact = "lim/" + repeated("A", 60) + "/" + repeated("D", 55);
-         file(exact + "/q");
-         file("lim/" + repeated("A", 60) + "/" + repeated("E", 56) + "/r");
-     },
-     {"lim"}},
-    // Each level holds a folder beside the way down, for the other threads to take over, so
-    // that the path to the bottom passes through folders walked by several of them.
-    {"FindingsThirtyFoldersDown",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         std::string level = "deep";
-         for (int depth = 0; depth < 30; ++depth) {
-             file(level + "/beside/f");
-             level += "/d" + std::to_string(depth % 10);
-         }
-         file(level + "/" + repeated("x", 70));
-         file(level + "/caf\xE9");
-     },
-     {"deep"}},
-    {"NamesThatAreNotUtf8",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("u/caf\xE9.txt");
-         file("u/\xFF\xFE/x.txt");
-         file("u/ok.txt");
-     },
-     {"u"}},
-    // genisoimage writes a name's Joliet form with room for 103 characters: a byte that is not
-    // UTF-8 right after them stops it as it writes, one further on does not.
-    {"ANameNotUtf8RightAfterTheJolietLimit",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("u/" + repeated("a", 103) + "\xFF.txt");
-     },
-     {"u"}},
-    {"ANameNotUtf8PastTheJolietLimit",
-     [](TemporaryTree& tree) {
-         SizedFiles file(tree);
-         file("u/" + repeated("a", 104) + "\xFF.txt");
-     },
-     {"u"}},
+// Watched folders of one name, which the walk joins as the writer joins them.
+const FindingsRow joinedFolderRows[] = {
     {"TwoFoldersOfOneName",
      [](TemporaryTree& tree) {
          SizedFiles file(tree);
@@ -363,77 +133,37 @@ std::vector<std::string> foldersOverEntries(const TemporaryTree& tree,
     return paths;
 }
 
-class DiscImageFindingsTest : public ::testing::TestWithParam<FindingsCase> {};
+// The rows of one watched folder, then those of watched folders joined.
+std::vector<FindingsRow> findingsRows() {
+    const std::span<const FindingsRow> oneFolder = testkit::oneFolderFindingsRows();
+    std::vector<FindingsRow> rows(oneFolder.begin(), oneFolder.end());
+    rows.insert(rows.end(), std::begin(joinedFolderRows), std::end(joinedFolderRows));
+    return rows;
+}
+
+class DiscImageFindingsTest : public ::testing::TestWithParam<FindingsRow> {};
 
 TEST_P(DiscImageFindingsTest, EqualWhatXorrisoWrites) {
-    const FindingsCase& row = GetParam();
+    const FindingsRow& row = GetParam();
     TemporaryTree tree;
     row.build(tree);
-    TemporaryTree images;
     TopFolders top;
-    std::vector<std::string> folders;
-    std::map<std::string, std::set<std::string>> byName;
     for (const std::string& folder : row.folders) {
-        folders.push_back(tree.path(folder));
-        top.emplace_back(DiscImageEstimate::topName(folder), folders.back());
-        byName[top.back().first].insert(folder);
+        top.emplace_back(DiscImageEstimate::topName(folder), tree.path(folder));
     }
-    const std::string imageFile = images.path("disc.iso");
-    const testkit::XorrisoWrite written = testkit::xorrisoWrite(top, imageFile);
-    // Xfburn refuses a folder whose name one added before it has.
-    std::vector<std::string> refusedByXfburn;
-    for (std::size_t index = 0; index < top.size(); ++index) {
-        if (std::any_of(top.begin(), top.begin() + static_cast<long>(index),
-                        [&](const auto& earlier) { return earlier.first == top[index].first; })) {
-            refusedByXfburn.push_back(folders[index]);
-        }
-    }
-    Expected expected;
-    for (const auto& [name, sharing] : byName) {
-        if (sharing.size() > 1) {
-            expected[FindingKind::merged].assign(sharing.size(), '/' + name);
-        }
-    }
-    if (written.written) {
-        readTheImage(imageFile, written.messages, expected);
-    }
-    const std::string k3bImageFile = images.path("k3b.iso");
-    const testkit::GenisoimageWrite k3bWritten = testkit::genisoimageWrite(top, k3bImageFile);
-
+    const testkit::WrittenImages written(top);
     for (const Crew& crew : crews) {
         FolderWalker walker = crew.walker();
         walker.layOutDiscImage();
-        for (const std::string& folder : folders) {
+        for (const auto& [name, folder] : top) {
             (void)walker.totalBytes(folder);
         }
-        const image::DiscImage disc = walker.discImage().value();
-        EXPECT_EQ(disc.writerStops.empty(), written.written) << crew.name << disc.writerStops;
-        if (written.written) {
-            EXPECT_EQ(disc.sectors * 2048, std::filesystem::file_size(imageFile)) << crew.name;
-        }
-        const image::DiscImage xfburn = walker.discImage(image::Writer::libisofs).value();
-        EXPECT_EQ(xfburn.sectors, libisofsSectors(top)) << crew.name;
-        EXPECT_EQ(xfburn.stopKind, image::StopKind::none) << crew.name;
-        EXPECT_EQ(xfburn.refusedFolders, refusedByXfburn) << crew.name;
-        const image::DiscImage k3b = walker.discImage(image::Writer::genisoimage).value();
-        EXPECT_EQ(k3b.writerStops.empty(), k3bWritten.written) << crew.name << k3b.writerStops;
-        if (k3bWritten.written) {
-            EXPECT_EQ(k3b.sectors * 2048, std::filesystem::file_size(k3bImageFile)) << crew.name;
-        }
-        EXPECT_EQ(k3b.pathTablesMismatch, findingOf(foldersOverEntries(tree, row.folders)))
-            << crew.name << ": path tables that do not match";
-        EXPECT_EQ(k3b.pathTablesMismatch.count != 0, k3bWritten.pathTablesMismatch) << crew.name;
-        for (const FindingKind kind : image::findingKinds) {
-            const Finding finding = findingOf(expected[kind]);
-            EXPECT_EQ(disc.findings[kind].count, finding.count)
-                << crew.name << ", kind " << static_cast<int>(kind);
-            EXPECT_EQ(disc.findings[kind].firstPath, finding.firstPath)
-                << crew.name << ", kind " << static_cast<int>(kind);
-        }
+        written.expectTheSame(walker.discImages().value(),
+                              testkit::findingOf(foldersOverEntries(tree, row.folders)), crew.name);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, DiscImageFindingsTest, ::testing::ValuesIn(findingsCases),
+INSTANTIATE_TEST_SUITE_P(Trees, DiscImageFindingsTest, ::testing::ValuesIn(findingsRows()),
                          CaseName());
 
 // The writer stops at a folder that a later watched folder of its name holds as a file.

@@ -17,6 +17,7 @@ namespace brimline {
 namespace {
 
 using testkit::CaseName;
+using testkit::PrintTo;
 using testkit::TemporaryTree;
 
 std::uint64_t measure(const std::string& folder, const Crew& crew = crews[0]) {

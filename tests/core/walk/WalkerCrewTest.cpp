@@ -15,6 +15,7 @@ namespace brimline {
 namespace {
 
 using testkit::CaseName;
+using testkit::PrintTo;
 using testkit::TemporaryTree;
 
 constexpr std::uint64_t noStop = FolderWalker::noStop;

@@ -13,6 +13,7 @@ namespace brimline {
 namespace {
 
 using testkit::CaseName;
+using testkit::PrintTo;
 using testkit::TemporaryTree;
 
 // The real walker inside a measuring cycle whose window is a recording fake.
