@@ -41,10 +41,10 @@ std::string writerList(bool describe) {
         if (place != 0) {
             list += place + 1 == writerTable.size() ? " or " : ", ";
         }
-        list += row.word;
+        list += row.names.word;
         if (describe) {
             list += " (";
-            list += row.runAs;
+            list += row.names.runAs;
             list += row.writer == defaultWriter ? "; the default)" : ")";
         }
     }
@@ -134,7 +134,7 @@ std::optional<Request> discImageRequest(std::string_view argument) {
         return Request{true, std::nullopt};
     }
     for (const brimline::image::WriterRow& row : writerTable) {
-        if (word == row.word) {
+        if (word == row.names.word) {
             return Request{true, row.writer};
         }
     }
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         bool all = true;
         for (std::size_t place = 0; place < writerTable.size(); ++place) {
             const brimline::image::DiscImage& image = images[place];
-            if (writes(image, writerTable[place].word)) {
+            if (writes(image, writerTable[place].names.word)) {
                 std::printf("%llu\n", static_cast<unsigned long long>(image.sectors) * sectorBytes);
             } else {
                 std::printf("-\n");
@@ -256,7 +256,7 @@ int main(int argc, char** argv) {
     }
     const std::size_t place = brimline::image::placeOf(*request.writer);
     const brimline::image::DiscImage& image = images[place];
-    if (!writes(image, writerTable[place].word)) {
+    if (!writes(image, writerTable[place].names.word)) {
         return 1;
     }
     std::printf("%llu\n", static_cast<unsigned long long>(image.sectors) * sectorBytes);

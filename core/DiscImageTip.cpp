@@ -251,7 +251,7 @@ std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivis
     for (std::size_t place = 0; place < image::writerCount; ++place) {
         const image::WriterRow& row = image::writerTable[place];
         tip += '\n';
-        tip += writerLine(row.shownName, images[place], unitDivisor);
+        tip += writerLine(row.names.shown, images[place], unitDivisor);
         // The writers that change names make the same changes; the others' stops show in their
         // lines.
         if (findings == nullptr && row.rules.changesNames) {

@@ -90,13 +90,16 @@ struct WriterRules {
     StopKind clashStop;
 };
 
+// What a writer is called.
+struct WriterNames {
+    std::string_view shown; // as the disc-image tip shows it
+    std::string_view word;  // folder-size's word for it (--disc-image=WORD)
+    std::string_view runAs; // how the estimate runs it, for folder-size's usage
+};
+
 struct WriterRow {
     Writer writer;
-    // As the disc-image tip shows it.
-    std::string_view shownName;
-    // folder-size's word for it (--disc-image=WORD), and how the estimate runs it.
-    std::string_view word;
-    std::string_view runAs;
+    WriterNames names;
     WriterRules rules;
 };
 
@@ -104,9 +107,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // xorriso as `xorriso -as mkisofs -J -R` runs it: ISO 9660 level 1 names, Rock Ridge 1.10
     // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
     {Writer::xorriso,
-     "xorriso",
-     "xorriso",
-     "as `xorriso -as mkisofs -J -R`",
+     {"xorriso", "xorriso", "as `xorriso -as mkisofs -J -R`"},
      {Layout::libisofs,
       {IsoLevel::one, 36, 237, 0, false, 0, true},
       150,
@@ -121,9 +122,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // Brasero's calls match it for a tree without hidden files, symbolic links and names longer
     // than 64 characters.
     {Writer::libisofs,
-     "Xfburn・Brasero",
-     "libisofs",
-     "as Xfburn calls it",
+     {"Xfburn・Brasero", "libisofs", "as Xfburn calls it"},
      {Layout::libisofs,
       {IsoLevel::two, 44, 182, 5, true, 4, false},
       0,
@@ -137,9 +136,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // byte or more unless told its size may be recorded wrongly, which K3b does only for UDF;
     // K3b asks it not to look for hard links, so a file is written at each of its links.
     {Writer::genisoimage,
-     "K3b",
-     "genisoimage",
-     "as K3b runs it",
+     {"K3b", "genisoimage", "as K3b runs it"},
      {Layout::genisoimage,
       {},
       150,
