@@ -1,8 +1,6 @@
 #include "core/image/DiscImageTally.h"
 
-#include "core/image/GenisoimageFolder.h"
 #include "core/image/Iso9660.h"
-#include "core/image/LibisofsFolder.h"
 
 namespace brimline::image {
 
@@ -149,13 +147,7 @@ std::uint64_t DiscImageTally::sectors(Writer writer) const {
     const std::size_t place = placeOf(writer);
     const WriterRules& rules = writerTable[place].rules;
     const Part& part = m_parts[place];
-    switch (rules.layout) {
-    case Layout::libisofs:
-        return LibisofsFolder::imageSectors(rules, part.folders, part.dataSectors);
-    case Layout::genisoimage:
-        return GenisoimageFolder::imageSectors(rules, part.folders, part.dataSectors);
-    }
-    return 0;
+    return rules.layout->imageSectors(rules, part.folders, part.dataSectors);
 }
 
 DiscImage DiscImageTally::image(Writer writer) const {

@@ -1,23 +1,21 @@
 #pragma once
 
 #include "core/image/Entry.h"
-#include "core/image/GenisoimageFolder.h"
-#include "core/image/LibisofsFolder.h"
 #include "core/image/NameOrder.h"
 #include "core/image/WriterLayout.h"
 
-#include <array>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace brimline::image {
 
-// Lays out one folder as every writer of the table does, each with the layout its row names.
-// Keeps their buffers between folders, so one instance serves a whole walk on one thread.
+// Lays out one folder as every writer of the table does, each with the layout its row names: one
+// of each layout serves all the rows that name it. Keeps their buffers between folders, so one
+// instance serves a whole walk on one thread.
 class FolderLayout {
 public:
-    FolderLayout() = default;
-    FolderLayout(const FolderLayout&) = delete;
-    FolderLayout& operator=(const FolderLayout&) = delete;
+    FolderLayout();
 
     // The folder's sectors for each writer, what they change in its names and where they stop
     // in it, and the place of every subfolder in the Joliet tree, in the order of `entries`.
@@ -28,9 +26,7 @@ public:
     [[nodiscard]] const FolderLaidOut& laidOut() const { return m_out; }
 
 private:
-    LibisofsFolder m_libisofs;
-    GenisoimageFolder m_genisoimage;
-    std::array<WriterLayout*, 2> m_layouts{&m_libisofs, &m_genisoimage};
+    std::vector<std::unique_ptr<WriterLayout>> m_layouts;
     NameOrder m_byName;
     FolderLaidOut m_out;
 };

@@ -199,9 +199,13 @@ std::uint64_t GenisoimageFolder::imageSectors(const WriterRules& rules,
            dataSectors + rules.paddingSectors;
 }
 
+const Layout genisoimageLayout{
+    []() -> std::unique_ptr<WriterLayout> { return std::make_unique<GenisoimageFolder>(); },
+    GenisoimageFolder::imageSectors};
+
 GenisoimageFolder::GenisoimageFolder() {
     for (std::size_t place = 0; place < writerCount; ++place) {
-        if (writerTable[place].rules.layout == Layout::genisoimage) {
+        if (writerTable[place].rules.layout == &genisoimageLayout) {
             m_served.push_back(place);
         }
     }

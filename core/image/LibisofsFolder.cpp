@@ -340,10 +340,14 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
            rules.paddingSectors;
 }
 
+const Layout libisofsLayout{
+    []() -> std::unique_ptr<WriterLayout> { return std::make_unique<LibisofsFolder>(); },
+    LibisofsFolder::imageSectors};
+
 LibisofsFolder::LibisofsFolder() {
     for (std::size_t place = 0; place < writerCount; ++place) {
         const WriterRules& rules = writerTable[place].rules;
-        if (rules.layout == Layout::libisofs) {
+        if (rules.layout == &libisofsLayout) {
             if (m_renamesTold == SIZE_MAX && !rules.libisofs.dotsJolietFilesWithoutExtension) {
                 m_renamesTold = m_served.size();
             }

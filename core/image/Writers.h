@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 // The programs whose images are estimated, and each one's rules: the one place that lists them.
@@ -30,11 +31,23 @@ enum class StopKind : std::uint8_t {
     writerHangs,
 };
 
-// The layouts of a folder that the writers' rows choose from.
-enum class Layout : std::uint8_t {
-    libisofs,    // LibisofsFolder: ISO 9660 names of a level, Rock Ridge, Joliet of 64 characters
-    genisoimage, // GenisoimageFolder: 31-character names, Rock Ridge 1.10, Joliet of 103
+struct FolderSectors;
+struct WriterRules;
+class WriterLayout;
+
+// A layout of a folder that the writers' rows choose from, defined in the layout's own file: how
+// to make one, which then serves every row that names it, and the size of the image it makes of
+// folders laid out so and of this much file data.
+struct Layout {
+    std::unique_ptr<WriterLayout> (*make)();
+    std::uint64_t (*imageSectors)(const WriterRules& rules, const FolderSectors& folders,
+                                  std::uint64_t dataSectors);
 };
+
+// LibisofsFolder: ISO 9660 names of a level, Rock Ridge, Joliet of 64 characters.
+extern const Layout libisofsLayout;
+// GenisoimageFolder: names of 31 characters, Rock Ridge 1.10, Joliet of 103.
+extern const Layout genisoimageLayout;
 
 // How a writer that is libisofs underneath lays out its trees.
 struct LibisofsRules {
@@ -73,7 +86,7 @@ enum class ClashOutcome : std::uint8_t {
 };
 
 struct WriterRules {
-    Layout layout;
+    const Layout* layout;
     LibisofsRules libisofs; // for the libisofs layout
     // Written after the file data, in sectors.
     std::uint64_t paddingSectors;
@@ -108,7 +121,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
     {Writer::xorriso,
      {"xorriso", "xorriso", "as `xorriso -as mkisofs -J -R`"},
-     {Layout::libisofs,
+     {&libisofsLayout,
       {IsoLevel::one, 36, 237, 0, false, 0, true},
       150,
       std::uint64_t{1} << 32U,
@@ -123,7 +136,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // than 64 characters.
     {Writer::libisofs,
      {"Xfburn・Brasero", "libisofs", "as Xfburn calls it"},
-     {Layout::libisofs,
+     {&libisofsLayout,
       {IsoLevel::two, 44, 182, 5, true, 4, false},
       0,
       0,
@@ -137,7 +150,7 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
     // K3b asks it not to look for hard links, so a file is written at each of its links.
     {Writer::genisoimage,
      {"K3b", "genisoimage", "as K3b runs it"},
-     {Layout::genisoimage,
+     {&genisoimageLayout,
       {},
       150,
       0xffffffffU,
