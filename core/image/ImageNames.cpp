@@ -1,5 +1,7 @@
 #include "core/image/ImageNames.h"
 
+#include "core/image/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -23,48 +25,11 @@ constexpr char32_t unknown = U'_';
 bool decodeName(std::string_view name, std::u32string& out) {
     out.clear();
     bool allValid = true;
-    const auto byte = [&](std::size_t at) {
-        return static_cast<unsigned char>(name[at]);
-    };
     for (std::size_t at = 0; at < name.size();) {
-        const unsigned char lead = byte(at);
-        std::size_t length = 0;
-        char32_t value = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++at;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0FU;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07U;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length != 0 && at + length <= name.size();
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const unsigned char next = byte(at + i);
-            valid = next >= (i == 1 ? low : 0x80) && next <= (i == 1 ? high : 0xBF);
-            value = (value << 6U) | (next & 0x3FU);
-        }
-        if (valid) {
-            out.push_back(value);
-            at += length;
-        } else {
-            out.push_back(unknown);
-            ++at;
-            allValid = false;
-        }
+        const Utf8Character character = readUtf8(name, at);
+        out.push_back(character.valid() ? character.value : unknown);
+        at += character.valid() ? character.length : 1;
+        allValid = allValid && character.valid();
     }
     return allValid;
 }
