@@ -223,7 +223,7 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     // scan keeps of the name and of the extension then follows from its limits alone, every dot
     // before the extension's becomes '_' as other characters do, and each byte kept is mapped as
     // it stands.
-    const std::size_t dot = mapped != nullptr ? mapped->lastDot : lastDotOf(name);
+    const std::size_t dot = mapped != nullptr ? mapped->lastDot() : lastDotOf(name);
     const bool dotStartsExtension =
         dot == std::string_view::npos || (dot + 1 < name.size() && name[dot + 1] != '~');
     if (name.empty() || name.front() == '.' || !dotStartsExtension ||
@@ -233,11 +233,11 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     }
     // Built in place: at most 31 characters, a dot and the version, with room after them for a
     // whole copy of mapped characters.
-    std::array<char, isoNameLimit + 4 + mappedNameRoom> built{};
+    PaddedArray<isoNameLimit + 4> built{};
     std::size_t size = 0;
     const auto map = [&](std::size_t from, std::size_t count) {
         if (mapped != nullptr) {
-            std::memcpy(built.data() + size, mapped->characters + from, mappedNameRoom);
+            mapped->from(from).copyTo(built, size);
             size += count;
             return;
         }
