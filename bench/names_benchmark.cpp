@@ -1,6 +1,7 @@
 // Google Benchmark of the names' fast paths against their portable twins (NameFastPaths.h), on
 // names as folders hold them: photos, documents, sources and libraries, 4 to 45 bytes. The
-// figures beside each fast path come from one run of these.
+// figures beside each fast path come from one run of these, ten repetitions, the medians of
+// their processor time.
 #include "core/image/NameFastPaths.h"
 
 #include <algorithm>
@@ -64,6 +65,17 @@ template <std::size_t (*find)(std::string_view)> void findLastDots(benchmark::St
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names().size()));
 }
 
+template <AsciiScan (*scan)(std::string_view)> void scanNames(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const std::string& name : names()) {
+            const AsciiScan found = scan(name);
+            benchmark::DoNotOptimize(found.ascii);
+            benchmark::DoNotOptimize(found.lastDot);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(names().size()));
+}
+
 // Neighbours in the order of their bytes, as a folder's sort compares them.
 template <std::size_t (*differ)(std::string_view, std::string_view)>
 void findDifferences(benchmark::State& state) {
@@ -83,6 +95,8 @@ BENCHMARK(mapNames<fastpath::mapPlainNamePortable>)->Name("names/mapPlainName/po
 #if defined(__SSE2__)
 BENCHMARK(mapNames<fastpath::mapPlainNameSse2>)->Name("names/mapPlainName/sse2");
 #endif
+BENCHMARK(scanNames<fastpath::scanAsciiPortable>)->Name("names/scanAscii/portable");
+BENCHMARK(scanNames<fastpath::scanAsciiWords>)->Name("names/scanAscii/words");
 BENCHMARK(findLastDots<fastpath::lastDotOfPortable>)->Name("names/lastDotOf/portable");
 BENCHMARK(findLastDots<fastpath::lastDotOfWords>)->Name("names/lastDotOf/words");
 BENCHMARK(findDifferences<fastpath::firstDifferencePortable>)

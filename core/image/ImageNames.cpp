@@ -263,25 +263,9 @@ void NameReader::read(std::string_view name) {
     m_bytes = name;
     m_mapped.reset();
     // One pass finds the last dot and whether every byte is ASCII, as most names are.
-    std::uint64_t any = 0;
-    m_lastDot = std::string_view::npos;
-    std::size_t at = 0;
-    if constexpr (std::endian::native == std::endian::little && !portableNames) {
-        for (; at + sizeof(std::uint64_t) <= name.size(); at += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, name.data() + at, sizeof word);
-            any |= word;
-            if (const std::uint64_t dots = zeroBytes(word ^ (everyByte * '.')); dots != 0) {
-                m_lastDot = at + static_cast<std::size_t>(63 - std::countl_zero(dots)) / 8;
-            }
-        }
-    }
-    for (; at < name.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        any |= byte;
-        m_lastDot = byte == '.' ? at : m_lastDot;
-    }
-    m_ascii = (any & (everyByte * 0x80U)) == 0;
+    const AsciiScan scan = scanAscii(name);
+    m_ascii = scan.ascii;
+    m_lastDot = scan.lastDot;
     m_validUtf8 = true;
     if (!m_ascii) {
         m_validUtf8 = decodeName(name, m_characters);

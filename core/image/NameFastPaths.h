@@ -41,7 +41,18 @@ inline constexpr bool portableNames = true;
 inline constexpr bool portableNames = false;
 #endif
 
+// Whether every byte of a name is ASCII, and where its last dot is, found in one pass.
+struct AsciiScan {
+    bool ascii = true;
+    std::size_t lastDot = std::string_view::npos;
+};
+[[nodiscard]] AsciiScan scanAscii(std::string_view name);
+
 namespace fastpath {
+
+// scanAscii a byte at a time, and eight bytes at a time.
+[[nodiscard]] AsciiScan scanAsciiPortable(std::string_view name);
+[[nodiscard]] AsciiScan scanAsciiWords(std::string_view name);
 
 // mapPlainName a byte at a time.
 bool mapPlainNamePortable(std::string_view name, std::span<char> out, std::size_t& lastDot);

@@ -2,6 +2,7 @@
 
 #include "core/image/ImageNames.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -91,6 +92,13 @@ void expectTwinsAgree(std::string_view name) {
 #endif
     EXPECT_EQ(mappedBy(image::mapPlainName, name), reference) << shown(name);
     const std::size_t lastDot = name.rfind('.');
+    const bool ascii = std::all_of(name.begin(), name.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    for (const image::AsciiScan scan : {fastpath::scanAsciiPortable(name),
+                                        fastpath::scanAsciiWords(name), image::scanAscii(name)}) {
+        EXPECT_EQ(scan.ascii, ascii) << shown(name);
+        EXPECT_EQ(scan.lastDot, lastDot) << shown(name);
+    }
     EXPECT_EQ(fastpath::lastDotOfPortable(name), lastDot) << shown(name);
     EXPECT_EQ(fastpath::lastDotOfWords(name), lastDot) << shown(name);
     EXPECT_EQ(image::lastDotOf(name), lastDot) << shown(name);
