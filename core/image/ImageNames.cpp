@@ -238,18 +238,6 @@ IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size) {
     assign(PaddedBytes::within(padded, 0), size);
 }
 
-void IsoName::assign(PaddedBytes padded, std::size_t size) {
-    static_assert(sizeof m_words == mappedNameRoom);
-    m_size = static_cast<std::uint8_t>(std::min(size, capacity));
-    std::array<char, sizeof m_words> bytes;
-    padded.copyTo(bytes, 0);
-    m_words = std::bit_cast<decltype(m_words)>(bytes);
-    for (std::uint64_t& word : m_words) {
-        // The first character highest, whatever the machine's byte order.
-        word = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
-    }
-}
-
 std::string IsoName::text() const {
     std::string out;
     for (unsigned at = 0; at < m_size; ++at) {

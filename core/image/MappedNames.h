@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/image/NameFastPaths.h"
+
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -77,7 +80,17 @@ public:
     }
     // Maps `name` after the others and tells whether it is plain (mapPlainName); what is held of
     // a name that is not plain stands for nothing.
-    bool append(std::string_view name);
+    bool append(std::string_view name) {
+        const std::size_t room = name.size() + mappedNameRoom;
+        if (m_used + room > m_characters.size()) {
+            m_characters.resize(std::max(2 * m_characters.size(), m_used + room));
+        }
+        std::size_t lastDot = 0;
+        const bool plain = mapPlainName(name, {m_characters.data() + m_used, name.size()}, lastDot);
+        m_places.push_back({m_used, name.size(), lastDot});
+        m_used += room;
+        return plain;
+    }
     // The name appended at `index`, until the next clear or append.
     [[nodiscard]] MappedName operator[](std::size_t index) const {
         const Place& place = m_places[index];

@@ -208,26 +208,4 @@ std::size_t firstDifferenceWords(std::string_view name, std::string_view other) 
 
 } // namespace fastpath
 
-bool mapPlainName(std::string_view name, std::span<char> out, std::size_t& lastDot) {
-#if defined(__SSE2__)
-    if constexpr (!portableNames) {
-        return fastpath::mapPlainNameSse2(name, out, lastDot);
-    }
-#endif
-    return fastpath::mapPlainNamePortable(name, out, lastDot);
-}
-
-AsciiScan scanAscii(std::string_view name) {
-    return portableNames ? fastpath::scanAsciiPortable(name) : fastpath::scanAsciiWords(name);
-}
-
-std::size_t lastDotOf(std::string_view name) {
-    return portableNames ? fastpath::lastDotOfPortable(name) : fastpath::lastDotOfWords(name);
-}
-
-std::size_t firstDifference(std::string_view name, std::string_view other) {
-    return portableNames ? fastpath::firstDifferencePortable(name, other)
-                         : fastpath::firstDifferenceWords(name, other);
-}
-
 } // namespace brimline::image

@@ -46,7 +46,6 @@ struct AsciiScan {
     bool ascii = true;
     std::size_t lastDot = std::string_view::npos;
 };
-[[nodiscard]] AsciiScan scanAscii(std::string_view name);
 
 namespace fastpath {
 
@@ -70,5 +69,36 @@ bool mapPlainNameSse2(std::string_view name, std::span<char> out, std::size_t& l
 [[nodiscard]] std::size_t firstDifferenceWords(std::string_view name, std::string_view other);
 
 } // namespace fastpath
+
+// Whether every byte of a name is ASCII, and where its last dot is, found in one pass.
+[[nodiscard]] inline AsciiScan scanAscii(std::string_view name) {
+    return portableNames ? fastpath::scanAsciiPortable(name) : fastpath::scanAsciiWords(name);
+}
+
+// Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
+// and '_' as they are, any other byte '_'; finds its last dot. Returns whether the name is plain:
+// ASCII that every writer's Joliet tree keeps and orders as its bytes, so that its key of
+// genisoimage's Joliet order (appendJolietKey) is its bytes. What it writes and finds stands for
+// the name only then; it writes nothing past the name's size in `out`. MappedNames keeps what it
+// writes with room to read.
+inline bool mapPlainName(std::string_view name, std::span<char> out, std::size_t& lastDot) {
+#if defined(__SSE2__)
+    if constexpr (!portableNames) {
+        return fastpath::mapPlainNameSse2(name, out, lastDot);
+    }
+#endif
+    return fastpath::mapPlainNamePortable(name, out, lastDot);
+}
+
+// Where the last dot of a name is, or npos.
+[[nodiscard]] inline std::size_t lastDotOf(std::string_view name) {
+    return portableNames ? fastpath::lastDotOfPortable(name) : fastpath::lastDotOfWords(name);
+}
+
+// Where two names first differ: the length of the shorter when one begins the other.
+[[nodiscard]] inline std::size_t firstDifference(std::string_view name, std::string_view other) {
+    return portableNames ? fastpath::firstDifferencePortable(name, other)
+                         : fastpath::firstDifferenceWords(name, other);
+}
 
 } // namespace brimline::image
