@@ -57,7 +57,7 @@ const std::array<char, 256> isoCharacters = [] {
 }();
 
 // The dot that starts the extension: the last one, unless it ends the name or precedes '~'.
-std::size_t extensionDot(std::string_view name) {
+std::size_t extensionDotBeforeTilde(std::string_view name) {
     const std::size_t last = name.rfind('.');
     if (last == std::string_view::npos || (last + 1 < name.size() && name[last + 1] != '~')) {
         return last;
@@ -78,7 +78,7 @@ public:
     IsoNameScan(std::string_view name, bool folder, std::string& out)
         : m_name(name), m_folder(folder), m_out(out) {
         m_out.clear();
-        m_dot = extensionDot(name);
+        m_dot = extensionDotBeforeTilde(name);
         const std::size_t afterDot = m_dot == std::string_view::npos ? 0 : name.size() - m_dot;
         m_beforeLimit = isoNameLimit;
         m_afterLimit = isoNameLimit - 1;

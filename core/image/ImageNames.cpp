@@ -103,7 +103,7 @@ void addDCharacters(ShortName& out, const MappedName& name, std::size_t from, st
 
 // Where the extension's dot is: the last dot, unless it is the first character and more than
 // an extension's three characters follow it (".config" is a hidden name, ".ini" an extension).
-template <typename Chars> std::size_t extensionDot(Chars name, std::size_t lastDot) {
+template <typename Chars> std::size_t extensionDotUnlessHidden(Chars name, std::size_t lastDot) {
     return lastDot == 0 && name.size() - 1 > 3 ? std::string_view::npos : lastDot;
 }
 
@@ -151,7 +151,7 @@ void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t
 
 // Each name below comes with where its last dot is, found as the name was read.
 template <typename Chars> void isoFileNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
-    const std::size_t dot = extensionDot(chars, lastDot);
+    const std::size_t dot = extensionDotUnlessHidden(chars, lastDot);
     const std::size_t extension = dot == std::string_view::npos ? 0 : chars.size() - dot - 1;
     const std::size_t base = dot == std::string_view::npos ? chars.size() : dot;
     addDCharacters(out, chars, 0, std::min<std::size_t>(base, 8));
@@ -160,7 +160,7 @@ template <typename Chars> void isoFileNameOf(ShortName& out, Chars chars, std::s
 }
 
 template <typename Chars> void isoFolderNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
-    const std::size_t dot = extensionDot(chars, lastDot);
+    const std::size_t dot = extensionDotUnlessHidden(chars, lastDot);
     if (dot == std::string_view::npos || dot + 1 == chars.size()) {
         const std::size_t end = dot == std::string_view::npos ? chars.size() : dot;
         addDCharacters(out, chars, 0, std::min<std::size_t>(end, 8));
