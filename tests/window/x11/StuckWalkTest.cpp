@@ -85,6 +85,29 @@ public:
         return std::find(atoms, atoms + count, wanted) != atoms + count;
     }
 
+    // Whether a window manager takes a new window into a frame of its own within the time: it
+    // has started and handles the requests of windows that appear. A window manager sets its
+    // check on the root window well before it handles any, and a window that asked to be shown
+    // meanwhile may never be.
+    bool framesNewWindows(int milliseconds) {
+        const xcb_window_t probe = xcb_generate_id(m_connection);
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, m_root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_map_window(m_connection, probe);
+        xcb_flush(m_connection);
+        const bool framed = waitForEvent(
+            [probe](const xcb_generic_event_t* event) {
+                return (event->response_type & 0x7f) == XCB_REPARENT_NOTIFY &&
+                       reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == probe;
+            },
+            milliseconds);
+        xcb_destroy_window(m_connection, probe);
+        xcb_flush(m_connection);
+        return framed;
+    }
+
     // The screen's pixels in an area, as 32-bit values.
     std::vector<std::uint32_t> pixels(const QRect& area) {
         std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
@@ -140,6 +163,8 @@ protected:
             const xcb_atom_t check = m_display.atom("_NET_SUPPORTING_WM_CHECK");
             ASSERT_TRUE(waitFor([&] { return hasProperty(m_display.root(), check); }, 30'000))
                 << "the window manager did not start";
+            ASSERT_TRUE(m_display.framesNewWindows(30'000))
+                << "the window manager does not take windows in";
         }
 
         // The program starts in the share, so slot 0 watches it; its first tick walks into the
