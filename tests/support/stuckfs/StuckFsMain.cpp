@@ -12,7 +12,7 @@
 // prints "mounted" once the file system answers, and "stuck PATH" each time a lookup starts to
 // wait; a line "go" on standard input, or its end, lets every lookup go, now and later. A waiting
 // lookup whose caller is killed answers EINTR. It ends on SIGTERM or SIGINT and unmounts.
-#define FUSE_USE_VERSION 35
+#define FUSE_USE_VERSION 312
 
 #include <atomic>
 #include <condition_variable>
@@ -200,6 +200,11 @@ int main(int argc, char** argv) {
     std::printf("mounted\n");
     std::fflush(stdout);
     fuse_loop_config* config = fuse_loop_cfg_create();
+    // Idle workers stay. With a worker that waits at the gate and none idle, nothing would read
+    // the next request, and every entry would stop answering, not only those of stuck. (Before
+    // version 3.12 of the interface, fuse_loop_mt read its configuration in another layout, and
+    // took this one as asking to keep no idle worker.)
+    fuse_loop_cfg_set_idle_threads(config, 8);
     const int status = fuse_loop_mt(fs, config);
     ending = true;
     fuse_loop_cfg_destroy(config);
