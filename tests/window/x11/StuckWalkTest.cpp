@@ -164,7 +164,9 @@ protected:
             ASSERT_TRUE(waitFor([&] { return hasProperty(m_display.root(), check); }, 30'000))
                 << "the window manager did not start";
             ASSERT_TRUE(m_display.framesNewWindows(30'000))
-                << "the window manager does not take windows in";
+                << "the window manager does not take windows in; it "
+                << (m_windowManager.state() == QProcess::Running ? "runs" : "has ended")
+                << " and said: " << m_windowManager.readAll().toStdString();
         }
 
         // The program starts in the share, so slot 0 watches it; its first tick walks into the
