@@ -1,5 +1,10 @@
 #include "app/SessionPlatform.h"
 
+#include "core/walk/FolderWalker.h"
+
+#include <charconv>
+#include <cstring>
+
 namespace brimline {
 
 namespace {
@@ -22,6 +27,20 @@ std::optional<std::string> preferredPlatform(const EnvironmentLookup& lookup) {
         return "xcb";
     }
     return std::nullopt;
+}
+
+std::chrono::milliseconds stallBound(const EnvironmentLookup& lookup) {
+    const char* value = lookup("BRIMLINE_STALL_SECONDS");
+    if (value == nullptr) {
+        return FolderWalker::stallBound;
+    }
+    const char* end = value + std::strlen(value);
+    int seconds = 0;
+    const auto [stop, error] = std::from_chars(value, end, seconds);
+    if (error != std::errc() || stop != end || seconds < 1) {
+        return FolderWalker::stallBound;
+    }
+    return std::chrono::seconds(seconds);
 }
 
 } // namespace brimline

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,5 +19,9 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 // windows, so on a Wayland session that also offers an X display (XWayland) Brimline takes
 // the X11 platform, unless the user has chosen one with QT_QPA_PLATFORM.
 [[nodiscard]] std::optional<std::string> preferredPlatform(const EnvironmentLookup& lookup);
+
+// How long a walk may go without any of its calls returning before it fails as stalled: the
+// walker's own bound, or the whole seconds of BRIMLINE_STALL_SECONDS where a test sets them.
+[[nodiscard]] std::chrono::milliseconds stallBound(const EnvironmentLookup& lookup);
 
 } // namespace brimline

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/SessionPlatform.h"
 #include "core/Texts.h"
+#include "core/WalkerSizeProvider.h"
 #include "platform/MountTable.h"
 #include "window/controls/QtText.h"
 #include "window/form/FixedSizeKeeper.h"
@@ -30,7 +31,9 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(brimline::toQString(brimline::texts::applicationName));
     // Ties the window to its menu entry, on X11 and Wayland alike.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRIMLINE_APP_ID));
-    brimline::Form1 window(std::make_shared<brimline::MountTable>());
+    brimline::Form1 window(
+        std::make_shared<brimline::MountTable>(),
+        brimline::WalkerSizeProvider::factory(brimline::stallBound(environment)));
     window.show();
     // Only a Wayland compositor insists on a size the window cannot take; an X11 window
     // manager reads the fixed size and offers no maximize.

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -77,12 +78,16 @@ std::string wrapped(std::string_view text, std::size_t indent, std::size_t width
 std::string usage() {
     constexpr std::size_t optionIndent = 24;
     constexpr std::size_t width = 94;
-    return "Usage: folder-size [--threads=N] [--disc-image[=WRITER]] [--] FOLDER...\n"
+    return "Usage: folder-size [--threads=N] [--stall-seconds=N] [--disc-image[=WRITER]] [--] "
+           "FOLDER...\n"
            "Prints the exact total in bytes of every regular file below each FOLDER, one line "
            "each.\n"
            "\n"
            "  --threads=N           walk each tree with N threads (the walker's own choice "
            "without it)\n"
+           "  --stall-seconds=N     fail when no call of a walk returns for N seconds (10 without "
+           "it),\n"
+           "                        as in a file system that stopped answering\n"
            "  --disc-image[=WRITER] " +
            wrapped("print instead the size in bytes of the disc image that holds the FOLDERs as "
                    "its top-level folders (ISO 9660 with Joliet and Rock Ridge), as WRITER "
@@ -101,9 +106,9 @@ std::string usage() {
            "\n"
            "Exit status: 0 when every FOLDER was measured (and the image asked for is written); "
            "1 when\n"
-           "a FOLDER cannot be measured, or a writer asked for writes no image (with all: any of "
-           "them),\n"
-           "said on standard error; 2 for a wrong command line.\n";
+           "a FOLDER cannot be measured or stalls, or a writer asked for writes no image (with "
+           "all: any\n"
+           "of them), said on standard error; 2 for a wrong command line.\n";
 }
 
 // Says what is wrong with the command line and how to use it, and returns the exit status.
@@ -113,6 +118,17 @@ int wrongCommandLine(const std::string& what) {
     }
     std::fputs(usage().c_str(), stderr);
     return 2;
+}
+
+// The number after an option's "=", 1 or more; nothing when it is not one.
+std::optional<int> positiveNumber(std::string_view argument, std::string_view option) {
+    const std::string_view number = argument.substr(option.size());
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || value < 1) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 // What the command line asks for: the plain totals, one writer's image, or every writer's.
@@ -190,8 +206,10 @@ void printFinding(const char* word, const brimline::image::Finding& finding) {
 int main(int argc, char** argv) {
     int first = 1;
     int threads = 0;
+    std::chrono::milliseconds stallBound = brimline::FolderWalker::stallBound;
     Request request;
     constexpr std::string_view threadsOption = "--threads=";
+    constexpr std::string_view stallOption = "--stall-seconds=";
     for (; first < argc; ++first) {
         const std::string_view argument = argv[first];
         if (argument == "--help") {
@@ -203,12 +221,17 @@ int main(int argc, char** argv) {
             break;
         }
         if (argument.starts_with(threadsOption)) {
-            const std::string_view number = argument.substr(threadsOption.size());
-            const auto [end, error] =
-                std::from_chars(number.data(), number.data() + number.size(), threads);
-            if (error != std::errc() || end != number.data() + number.size() || threads < 1) {
+            const std::optional<int> number = positiveNumber(argument, threadsOption);
+            if (!number) {
                 return wrongCommandLine("N is a number of threads, 1 or more");
             }
+            threads = *number;
+        } else if (argument.starts_with(stallOption)) {
+            const std::optional<int> seconds = positiveNumber(argument, stallOption);
+            if (!seconds) {
+                return wrongCommandLine("N is a number of seconds, 1 or more");
+            }
+            stallBound = std::chrono::seconds(*seconds);
         } else if (const std::optional<Request> asked = discImageRequest(argument)) {
             request = *asked;
         } else if (argument.starts_with("--disc-image")) {
@@ -223,6 +246,7 @@ int main(int argc, char** argv) {
         return wrongCommandLine({});
     }
     brimline::FolderWalker walker(threads);
+    walker.setStallBound(stallBound);
     if (request.discImage) {
         walker.layOutDiscImage();
     }

@@ -12,6 +12,14 @@ WalkerSizeProvider::WalkerSizeProvider(FolderWalker walker) : m_walker(walker) {
     m_walker.layOutDiscImage();
 }
 
+FolderSizeProviderFactory WalkerSizeProvider::factory(std::chrono::milliseconds stallBound) {
+    return [stallBound]() -> std::unique_ptr<FolderSizeProvider> {
+        FolderWalker walker;
+        walker.setStallBound(stallBound);
+        return std::make_unique<WalkerSizeProvider>(walker);
+    };
+}
+
 std::optional<image::DiscImages> WalkerSizeProvider::discImages() {
     return m_walker.discImages();
 }

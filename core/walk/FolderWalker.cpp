@@ -2,15 +2,21 @@
 
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/ImageGatherer.h"
+#include "core/walk/StrandedWalks.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkCrew.h"
 #include "core/walk/WalkFailure.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <dirent.h>
+#include <exception>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
+#include <system_error>
+#include <thread>
 
 namespace brimline {
 
@@ -71,8 +77,88 @@ FolderWalker::FolderWalker(int threadCount, std::size_t helpAfterEntries)
     : m_threadCount(threadCount > 0 ? threadCount : defaultThreadCount),
       m_helpAfterEntries(helpAfterEntries) {}
 
+// The walk as its own thread and the thread that asked for it share it: the walk's progress,
+// and its result once it has one. The walk holds what it needs, so that it may be left behind.
+struct FolderWalker::Watched {
+    explicit Watched(std::size_t workers) : progress(workers) {}
+
+    WalkProgress progress;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool finished = false;
+    std::uint64_t total = 0;
+    std::exception_ptr error;
+    std::unique_ptr<StrandedWalks::Stranding> stranding; // once it is left behind
+};
+
 std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t stopAtBytes) {
+    if (const std::optional<std::string> refusal = StrandedWalks::refusal(folder)) {
+        failWithoutImage(*refusal);
+    }
+    auto watched = std::make_shared<Watched>(static_cast<std::size_t>(m_threadCount));
+    std::thread walk;
+    try {
+        walk = std::thread([walker = *this, folder, stopAtBytes, watched]() mutable {
+            walker.walkFor(*watched, folder, stopAtBytes);
+        });
+    } catch (const std::system_error&) {
+        return walkHere(folder, stopAtBytes, watched->progress); // no thread to be had
+    }
+    return awaitWalk(*watched, folder, walk);
+}
+
+void FolderWalker::walkFor(Watched& watched, const std::string& folder, std::uint64_t stopAtBytes) {
+    std::uint64_t total = 0;
+    std::exception_ptr error;
+    try {
+        total = walkHere(folder, stopAtBytes, watched.progress);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    m_image.reset(); // the walk lets go of the estimate before the asker hears of its end
+    const std::lock_guard lock(watched.mutex);
+    watched.total = total;
+    watched.error = error;
+    watched.finished = true;
+    watched.stranding.reset();
+    watched.ended.notify_all();
+}
+
+// Waits for the walk while it gets on. A walk none of whose calls returned for the stall bound
+// is left behind, as the asker cannot stop a call that waits in the kernel. A walk that ends is
+// joined, so that nothing of its thread (its stack) outlives the call.
+std::uint64_t FolderWalker::awaitWalk(Watched& watched, const std::string& folder,
+                                      std::thread& walk) {
+    using Clock = std::chrono::steady_clock;
+    const auto look = std::max(m_stallBound / 20, std::chrono::milliseconds(1));
+    std::unique_lock lock(watched.mutex);
+    std::uint64_t calls = watched.progress.calls();
+    Clock::time_point lastCall = Clock::now();
+    while (!watched.ended.wait_for(lock, look, [&] { return watched.finished; })) {
+        const std::uint64_t now = watched.progress.calls();
+        if (now != calls) {
+            calls = now;
+            lastCall = Clock::now();
+        } else if (Clock::now() - lastCall >= m_stallBound) {
+            walk.detach();
+            watched.stranding = StrandedWalks::strand(folder);
+            lock.unlock();
+            failWithoutImage("the folder " + folder + " stopped answering: nothing came back for " +
+                             boundText());
+        }
+    }
+    lock.unlock();
+    walk.join();
+    if (watched.error) {
+        std::rethrow_exception(watched.error);
+    }
+    return watched.total;
+}
+
+std::uint64_t FolderWalker::walkHere(const std::string& folder, std::uint64_t stopAtBytes,
+                                     WalkProgress& progress) {
     WalkDescriptor root = openMeasuredFolder(folder);
+    progress.own().count();
     const walk::FolderIdentity walked = walk::identityOf(root.get());
     const CrewPlan plan = planCrew(static_cast<std::size_t>(m_threadCount));
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
@@ -83,9 +169,11 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     }
     WalkControl control(stopAtBytes,
                         imageWalk ? static_cast<WalkObserver&>(*imageWalk) : sizesOnly);
-    WalkCrew(control, plan.workers, plan.descriptorsEach).walk(std::move(root), m_helpAfterEntries);
+    WalkCrew(control, plan.workers, plan.descriptorsEach, progress)
+        .walk(std::move(root), m_helpAfterEntries);
     std::optional<std::string> failure = control.failure();
     WalkDescriptor again = failure ? WalkDescriptor() : reopenWalked(folder, walked);
+    progress.own().count();
     if (!failure && !again.isOpen()) {
         failure = "the folder " + folder + " was replaced while it was measured";
     }
@@ -98,6 +186,18 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
         throw WalkFailure(*failure);
     }
     return control.totalBytes();
+}
+
+std::string FolderWalker::boundText() const {
+    const auto count = m_stallBound.count();
+    return count % 1000 == 0 ? std::to_string(count / 1000) + " s" : std::to_string(count) + " ms";
+}
+
+void FolderWalker::failWithoutImage(const std::string& message) {
+    if (m_image) {
+        m_image->invalidate();
+    }
+    throw WalkFailure(message);
 }
 
 // A volume unmounted during the walk, or a folder removed or replaced meanwhile, leaves the walk

@@ -4,10 +4,12 @@
 
 namespace brimline {
 
-WalkCrew::WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach)
+WalkCrew::WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach,
+                   WalkProgress& progress)
     : m_control(control), m_helpers(workers) {
     for (std::size_t i = 0; i < workers; ++i) {
-        m_workers.push_back(std::make_unique<WalkWorker>(control, descriptorsEach));
+        m_workers.push_back(
+            std::make_unique<WalkWorker>(control, descriptorsEach, progress.worker(i)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
+#include "core/walk/WalkProgress.h"
 #include "core/walk/WalkWorker.h"
 
 #include <cstddef>
@@ -16,7 +17,9 @@ namespace brimline {
 // in, so that no thread waits for all of them to start. A small tree is walked without any.
 class WalkCrew {
 public:
-    WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach);
+    // Worker i counts its progress on the progress's counter i, which must exist.
+    WalkCrew(WalkControl& control, std::size_t workers, std::size_t descriptorsEach,
+             WalkProgress& progress);
     ~WalkCrew();
     WalkCrew(const WalkCrew&) = delete;
     WalkCrew& operator=(const WalkCrew&) = delete;

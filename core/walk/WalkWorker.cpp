@@ -21,18 +21,32 @@ constexpr std::size_t noName = 0;
 // tells the observer each entry.
 class WalkWorker::Listing {
 public:
-    explicit Listing(WalkWorker& worker) : m_worker(worker), m_observer(*worker.m_observer) {}
+    explicit Listing(WalkWorker& worker)
+        : m_worker(worker), m_observer(*worker.m_observer), m_progress(worker.m_progress) {}
 
-    void folder(std::string_view name) { m_worker.remember(name); }
+    // Each entry counts as progress: the calls that examined it returned, and a folder whose
+    // entries each take a slow share a while to answer still gets on.
+    void folder(std::string_view name) {
+        m_progress.count();
+        m_worker.remember(name);
+    }
     void file(std::string_view name, const struct stat& status) {
+        m_progress.count();
         m_bytes = saturatingAdd(m_bytes, static_cast<std::uint64_t>(status.st_size));
         m_observer.addFile(name, status);
     }
     // Symbolic links, devices, fifos and sockets add nothing to the total.
-    void link(int folder, std::string_view name) { m_observer.addLink(folder, name); }
-    void other(std::string_view name, bool device) { m_observer.addOther(name, device); }
+    void link(int folder, std::string_view name) {
+        m_progress.count();
+        m_observer.addLink(folder, name);
+    }
+    void other(std::string_view name, bool device) {
+        m_progress.count();
+        m_observer.addOther(name, device);
+    }
     void namesMove() { m_observer.namesMove(); }
     bool endOfRun(std::size_t entries) {
+        m_progress.count();
         m_worker.m_entriesSeen += entries;
         m_worker.m_control.addBytes(std::exchange(m_bytes, 0));
         if (m_worker.m_control.stopped()) {
@@ -45,11 +59,13 @@ public:
 private:
     WalkWorker& m_worker;
     FolderObserver& m_observer;
+    WalkProgress::Counter& m_progress;
     std::uint64_t m_bytes = 0;
 };
 
-WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget)
-    : m_control(control), m_descriptors(descriptorBudget) {}
+WalkWorker::WalkWorker(WalkControl& control, std::size_t descriptorBudget,
+                       WalkProgress::Counter& progress)
+    : m_control(control), m_descriptors(descriptorBudget), m_progress(progress) {}
 
 void WalkWorker::run(WalkDescriptor first, Crew crew, Help help) {
     m_help = std::move(help);
@@ -235,6 +251,7 @@ void WalkWorker::reopen(Frame& frame, const WalkDescriptor& child) {
     if (pending && (!folder.isOpen() || walk::identityOf(folder.get()) != frame.identity)) {
         folder = reopenByNames(frame);
     }
+    m_progress.count(); // a climb up a deep tree lists nothing, and gets on
     const std::lock_guard lock(m_mutex);
     if (!m_descriptors.reopened(m_frames, frame, std::move(folder))) {
         frame.endPending = frame.firstPending; // gone, and its subfolders with it

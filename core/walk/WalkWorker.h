@@ -5,6 +5,7 @@
 #include "core/walk/WalkControl.h"
 #include "core/walk/WalkDescriptor.h"
 #include "core/walk/WalkObserver.h"
+#include "core/walk/WalkProgress.h"
 
 #include <array>
 #include <cstddef>
@@ -38,7 +39,9 @@ class WalkWorker {
 public:
     using Crew = std::span<const std::unique_ptr<WalkWorker>>;
 
-    WalkWorker(WalkControl& control, std::size_t descriptorBudget);
+    // Counts its calls that returned on `progress`: each entry seen, each run listed, each level
+    // opened again.
+    WalkWorker(WalkControl& control, std::size_t descriptorBudget, WalkProgress::Counter& progress);
 
     // What a worker calls once it has seen as many entries as `afterEntries`: a tree that large
     // is worth the cost of starting helpers.
@@ -116,6 +119,7 @@ private:
     std::unique_ptr<char[]> m_entries; // made when first needed: most helpers of a small walk
                                        // never list a folder
     std::size_t m_entriesSeen = 0;
+    WalkProgress::Counter& m_progress;
     Help m_help;
     // The folder taken over from another worker: its parent (a copy of the other's descriptor)
     // and its name.

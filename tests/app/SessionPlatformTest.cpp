@@ -1,10 +1,13 @@
 #include "app/SessionPlatform.h"
 
+#include "core/walk/FolderWalker.h"
 #include "tests/support/CaseName.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <string_view>
 
 namespace brimline {
 namespace {
@@ -69,6 +72,34 @@ TEST_P(SessionPlatformTest, ChoosesThePlatformFromTheSession) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sessions, SessionPlatformTest, ::testing::ValuesIn(sessionCases),
+                         testkit::CaseName());
+
+struct StallBoundCase {
+    const char* name;
+    const char* seconds; // BRIMLINE_STALL_SECONDS, or null when it is not set
+    std::chrono::milliseconds bound;
+};
+
+const StallBoundCase stallBoundCases[] = {
+    {.name = "unset", .seconds = nullptr, .bound = FolderWalker::stallBound},
+    {.name = "wholeSeconds", .seconds = "3", .bound = std::chrono::seconds(3)},
+    {.name = "zero", .seconds = "0", .bound = FolderWalker::stallBound},
+    {.name = "withUnit", .seconds = "3s", .bound = FolderWalker::stallBound},
+    {.name = "empty", .seconds = "", .bound = FolderWalker::stallBound},
+    {.name = "negative", .seconds = "-2", .bound = FolderWalker::stallBound},
+};
+
+class StallBoundTest : public ::testing::TestWithParam<StallBoundCase> {};
+
+// A test's shorter bound reaches the program; anything but whole seconds leaves the walker's.
+TEST_P(StallBoundTest, TakesWholeSecondsFromTheEnvironment) {
+    const EnvironmentLookup lookup = [](const char* name) {
+        return std::string_view(name) == "BRIMLINE_STALL_SECONDS" ? GetParam().seconds : nullptr;
+    };
+    EXPECT_EQ(stallBound(lookup), GetParam().bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, StallBoundTest, ::testing::ValuesIn(stallBoundCases),
                          testkit::CaseName());
 
 } // namespace

@@ -30,7 +30,7 @@ bool waitForOutput(QProcess& process, QByteArray& output, const QByteArray& want
 
 } // namespace
 
-StuckFileSystem::StuckFileSystem(const QString& mountPoint)
+StuckFileSystem::StuckFileSystem(const QString& mountPoint, int steadyMilliseconds)
     : m_root(mountPoint.isEmpty() ? m_ownFolder.path() : mountPoint) {
     if (!QFileInfo::exists(QStringLiteral("/dev/fuse"))) {
         m_unavailable = QStringLiteral("no /dev/fuse on this machine");
@@ -38,7 +38,8 @@ StuckFileSystem::StuckFileSystem(const QString& mountPoint)
     }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setReadChannel(QProcess::StandardOutput);
-    m_process.start(QStringLiteral(BRIMLINE_STUCK_FS), {m_root});
+    m_process.start(QStringLiteral(BRIMLINE_STUCK_FS),
+                    {m_root, QString::number(steadyMilliseconds)});
     if (!waitForOutput(m_process, m_output, "mounted\n", 30'000)) {
         m_unavailable = QStringLiteral("the file system could not be mounted: ") +
                         QString::fromLocal8Bit(m_process.readAllStandardError());
@@ -57,6 +58,14 @@ StuckFileSystem::~StuckFileSystem() {
 
 bool StuckFileSystem::waitUntilStuck(int milliseconds) {
     return waitForOutput(m_process, m_output, "stuck ", milliseconds);
+}
+
+qsizetype StuckFileSystem::lookupsStuck() {
+    // What the file system printed before now, read from the pipe without an event loop.
+    while (m_process.waitForReadyRead(0)) {
+    }
+    m_output += m_process.readAllStandardOutput();
+    return m_output.count("stuck ");
 }
 
 void StuckFileSystem::letGo() {

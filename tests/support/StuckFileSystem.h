@@ -9,12 +9,14 @@ namespace brimline::testkit {
 // The tests' own file system (tests/support/stuckfs) mounted on an empty folder, with the
 // folder share: free.bin (100 bytes) and the folder stuck with a.bin (1000) and b.bin (234),
 // 1,334 bytes in all. Looking up an entry of stuck waits until letGo(), as on a network share
-// whose server went away.
+// whose server went away. Beside share, the folder steady holds thirty files of 10 bytes, each
+// of whose lookups and status requests answers after the given time (a stat asks both): a slow
+// share that keeps answering.
 // Unmounted when it goes, and let go first, so that nothing waits for it any more.
 class StuckFileSystem {
 public:
     // Mounted on the given empty folder, or on a temporary one of its own.
-    explicit StuckFileSystem(const QString& mountPoint = {});
+    explicit StuckFileSystem(const QString& mountPoint = {}, int steadyMilliseconds = 0);
     ~StuckFileSystem();
     StuckFileSystem(const StuckFileSystem&) = delete;
     StuckFileSystem& operator=(const StuckFileSystem&) = delete;
@@ -25,9 +27,13 @@ public:
     // The folder share, whose tree holds the stuck folder.
     [[nodiscard]] QString share() const { return m_root + QStringLiteral("/share"); }
     static constexpr qint64 totalBytes = 1334;
+    [[nodiscard]] QString steady() const { return m_root + QStringLiteral("/steady"); }
+    static constexpr qint64 steadyBytes = 300;
 
     // Waits until a lookup waits at the gate; false after the given time.
     [[nodiscard]] bool waitUntilStuck(int milliseconds);
+    // How many lookups have started to wait at the gate so far.
+    [[nodiscard]] qsizetype lookupsStuck();
     void letGo();
 
 private:

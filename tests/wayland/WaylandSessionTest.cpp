@@ -62,6 +62,9 @@ protected:
         }
         // The requests a native Wayland client sends and the events it gets, one a line.
         environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
+        // A walk that hangs stays a hang for the test's length, even on a loaded machine: the
+        // failure message of a stall would stand in the way of the close that the test checks.
+        environment.insert(QStringLiteral("BRIMLINE_STALL_SECONDS"), QStringLiteral("3600"));
         m_program.setProcessEnvironment(environment);
         m_program.setWorkingDirectory(startFolder.isEmpty() ? m_startFolder.path() : startFolder);
         // Into a file, which never fills up as a pipe the test does not read would.

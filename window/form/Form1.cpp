@@ -19,8 +19,7 @@
 namespace brimline {
 
 Form1::Form1(std::shared_ptr<const DriveCatalog> drives, QWidget* parent)
-    : Form1(
-          std::move(drives), [] { return std::make_unique<WalkerSizeProvider>(); }, parent) {}
+    : Form1(std::move(drives), WalkerSizeProvider::factory(), parent) {}
 
 Form1::Form1(std::shared_ptr<const DriveCatalog> drives, FolderSizeProviderFactory makeProvider,
              QWidget* parent)

@@ -147,12 +147,15 @@ TEST_P(WalkObserverTest, TellsEveryEntryOnceAndCarriesTokensAcrossTakeovers) {
     Seen seen;
     RecordingWalkObserver observer(seen);
     WalkControl control(FolderWalker::noStop, observer);
-    WalkCrew(control, static_cast<std::size_t>(crew.threads), 4)
+    WalkProgress progress(static_cast<std::size_t>(crew.threads));
+    WalkCrew(control, static_cast<std::size_t>(crew.threads), 4, progress)
         .walk(walk::openRootFolder(tree.root()), crew.helpAfterEntries);
 
     ASSERT_FALSE(control.failure());
     EXPECT_EQ(control.totalBytes(), tree.fileBytes());
     EXPECT_EQ(seen.entries, entriesBelow(tree.root()));
+    // Every entry seen counts as progress, so that a walk that gets on is never taken as stalled.
+    EXPECT_GE(progress.calls(), seen.entries.size());
     std::size_t folders = 1; // the measured folder
     for (const auto& [path, kind] : seen.entries) {
         folders += kind == 'd' ? 1 : 0;

@@ -4,16 +4,20 @@
 //   share/free.bin        100 bytes
 //   share/stuck/a.bin    1000 bytes
 //   share/stuck/b.bin     234 bytes
+//   steady/00.bin … 29.bin  thirty files of 10 bytes each, 300 bytes in all
 //
-// Usage: brimline-stuck-fs MOUNTPOINT. It prints "mounted" once the file system answers, and
-// "stuck PATH" each time a lookup starts to wait; a line "go" on standard input, or its end,
-// lets every lookup go, now and later. A waiting lookup whose caller is killed answers EINTR.
-// It ends on SIGTERM or SIGINT and unmounts.
-#define FUSE_USE_VERSION 35
+// Usage: brimline-stuck-fs MOUNTPOINT [STEADY-MS]. Each lookup of an entry of steady, and each
+// request for its status, answers after STEADY-MS milliseconds (none without it), as a slow
+// share that keeps answering: a stat of one of its files, which asks both, takes twice that. It
+// prints "mounted" once the file system answers, and "stuck PATH" each time a lookup starts to
+// wait; a line "go" on standard input, or its end, lets every lookup go, now and later. A waiting
+// lookup whose caller is killed answers EINTR. It ends on SIGTERM or SIGINT and unmounts.
+#define FUSE_USE_VERSION 312
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fuse.h>
 #include <iostream>
@@ -30,14 +34,20 @@ struct Entry {
     off_t size;
 };
 
+constexpr int steadyFiles = 30;
+constexpr off_t steadyFileBytes = 10;
+
 constexpr Entry entries[] = {
     {"/", true, 0},
+    {"/steady", true, 0},
     {"/share", true, 0},
     {"/share/free.bin", false, 100},
     {"/share/stuck", true, 0},
     {"/share/stuck/a.bin", false, 1000},
     {"/share/stuck/b.bin", false, 234},
 };
+
+int steadyMs = 0;
 
 std::mutex gateMutex;
 std::condition_variable gateOpened;
@@ -67,7 +77,19 @@ bool waitAtGate(const char* path) {
     return true;
 }
 
+// A file of steady, "/steady/NN.bin".
+bool isSteadyFile(const char* path) {
+    int number = -1;
+    char end = 0;
+    return std::strlen(path) == 14 && std::sscanf(path, "/steady/%2d.bi%c", &number, &end) == 2 &&
+           end == 'n' && number >= 0 && number < steadyFiles;
+}
+
 const Entry* find(const char* path) {
+    static constexpr Entry steadyFile{"", false, steadyFileBytes};
+    if (isSteadyFile(path)) {
+        return &steadyFile;
+    }
     for (const Entry& entry : entries) {
         if (std::strcmp(entry.path, path) == 0) {
             return &entry;
@@ -87,6 +109,9 @@ void* init(fuse_conn_info*, fuse_config* config) {
 int getattr(const char* path, struct stat* st, fuse_file_info*) {
     if (std::strncmp(path, "/share/stuck/", 13) == 0 && !waitAtGate(path)) {
         return -EINTR;
+    }
+    if (std::strncmp(path, "/steady/", 8) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(steadyMs));
     }
     const Entry* entry = find(path);
     if (entry == nullptr) {
@@ -115,6 +140,13 @@ int readdir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
             fill(buffer, name.c_str() + prefix.size(), nullptr, 0, fuse_fill_dir_flags{});
         }
     }
+    if (std::strcmp(path, "/steady") == 0) {
+        for (int number = 0; number < steadyFiles; ++number) {
+            char name[8];
+            std::snprintf(name, sizeof name, "%02d.bin", number);
+            fill(buffer, name, nullptr, 0, fuse_fill_dir_flags{});
+        }
+    }
     return 0;
 }
 
@@ -138,10 +170,11 @@ int read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_in
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s MOUNTPOINT\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s MOUNTPOINT [STEADY-MS]\n", argv[0]);
         return 2;
     }
+    steadyMs = argc == 3 ? std::atoi(argv[2]) : 0;
     fuse_operations operations{};
     operations.init = init;
     operations.getattr = getattr;
@@ -167,6 +200,11 @@ int main(int argc, char** argv) {
     std::printf("mounted\n");
     std::fflush(stdout);
     fuse_loop_config* config = fuse_loop_cfg_create();
+    // Idle workers stay. With a worker that waits at the gate and none idle, nothing would read
+    // the next request, and every entry would stop answering, not only those of stuck. (Before
+    // version 3.12 of the interface, fuse_loop_mt read its configuration in another layout, and
+    // took this one as asking to keep no idle worker.)
+    fuse_loop_cfg_set_idle_threads(config, 8);
     const int status = fuse_loop_mt(fs, config);
     ending = true;
     fuse_loop_cfg_destroy(config);

@@ -1,7 +1,8 @@
 // The real program under Xvfb and a window manager, watching a folder on a file system that
 // stops answering: while its walk hangs in the kernel, the window answers the window
 // manager's ping, repaints what another window uncovered and ends at a close request; a click
-// made meanwhile takes effect once the walk is over.
+// made meanwhile takes effect once the walk is over. With a short bound for a walk that stalls,
+// the failure message comes, and once it is closed the window can be used.
 #include "tests/support/EndProcess.h"
 #include "tests/support/Polling.h"
 #include "tests/support/QtPrinting.h"
@@ -84,6 +85,29 @@ public:
         return std::find(atoms, atoms + count, wanted) != atoms + count;
     }
 
+    // Whether a window manager takes a new window into a frame of its own within the time: it
+    // has started and handles the requests of windows that appear. A window manager sets its
+    // check on the root window well before it handles any, and a window that asked to be shown
+    // meanwhile may never be.
+    bool framesNewWindows(int milliseconds) {
+        const xcb_window_t probe = xcb_generate_id(m_connection);
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, probe, m_root, 0, 0, 10, 10, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        xcb_map_window(m_connection, probe);
+        xcb_flush(m_connection);
+        const bool framed = waitForEvent(
+            [probe](const xcb_generic_event_t* event) {
+                return (event->response_type & 0x7f) == XCB_REPARENT_NOTIFY &&
+                       reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window == probe;
+            },
+            milliseconds);
+        xcb_destroy_window(m_connection, probe);
+        xcb_flush(m_connection);
+        return framed;
+    }
+
     // The screen's pixels in an area, as 32-bit values.
     std::vector<std::uint32_t> pixels(const QRect& area) {
         std::unique_ptr<xcb_get_image_reply_t, decltype(&free)> image(
@@ -139,6 +163,10 @@ protected:
             const xcb_atom_t check = m_display.atom("_NET_SUPPORTING_WM_CHECK");
             ASSERT_TRUE(waitFor([&] { return hasProperty(m_display.root(), check); }, 30'000))
                 << "the window manager did not start";
+            ASSERT_TRUE(m_display.framesNewWindows(30'000))
+                << "the window manager does not take windows in; it "
+                << (m_windowManager.state() == QProcess::Running ? "runs" : "has ended")
+                << " and said: " << m_windowManager.readAll().toStdString();
         }
 
         // The program starts in the share, so slot 0 watches it; its first tick walks into the
@@ -148,6 +176,8 @@ protected:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.remove(QStringLiteral("QT_SCALE_FACTOR"));
+        environment.insert(QStringLiteral("BRIMLINE_STALL_SECONDS"),
+                           QString::number(stallSeconds()));
         // Under LeakSanitizer: the program ends on its own here, and the message-bus library
         // that Qt loads leaves memory behind that is not Brimline's.
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
@@ -171,6 +201,10 @@ protected:
     // The X server hands the answer to a ping, sent to the root window, to the window manager
     // alone: the test that reads the answer takes that place itself.
     [[nodiscard]] virtual bool withWindowManager() const { return true; }
+    // The program's bound for a walk that stalls, in seconds. The tests of the window during a
+    // hang take one far beyond their length: a failure message that came on a loaded machine
+    // would stand in the way of what they check.
+    [[nodiscard]] virtual int stallSeconds() const { return 3600; }
 
     bool hasProperty(xcb_window_t window, xcb_atom_t property) {
         std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> reply(
@@ -182,14 +216,31 @@ protected:
         return reply && reply->type != XCB_ATOM_NONE;
     }
 
-    static xcb_window_t findWindow() {
+    // The window whose name matches the pattern, shown: by default the program's main window.
+    static xcb_window_t findWindow(const QString& name = QStringLiteral("^Brimline v1.06$")) {
         QProcess search;
-        search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"),
-                                                 QStringLiteral("^Brimline v1.06$")});
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--name"), name});
         if (!search.waitForFinished(5000)) {
             return 0;
         }
         return QString::fromLatin1(search.readAllStandardOutput()).split('\n').value(0).toUInt();
+    }
+
+    // The box "always on top" at 96 dpi: 3960, 40 twips in the client area, 255 high.
+    std::optional<QPoint> onTopBoxOnScreen() {
+        const std::optional<QRect> client = m_display.placeOf(m_window);
+        if (!client) {
+            return std::nullopt;
+        }
+        return client->topLeft() + QPoint(3960 / 15 + 6, 40 / 15 + 8);
+    }
+
+    static void clickAt(const QPoint& place) {
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(place.x()), QString::number(place.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
     }
 
     static void run(const QString& program, const QStringList& arguments) {
@@ -275,22 +326,46 @@ TEST_F(StuckWalkPingTest, TheWindowAnswersThePingAndRepaintsWhileItsWalkHangs) {
 }
 
 TEST_F(StuckWalkTest, AClickDuringTheHangingWalkTakesEffectOnceTheWalkIsOver) {
-    const std::optional<QRect> client = m_display.placeOf(m_window);
-    ASSERT_TRUE(client);
-    // The box "always on top" at 96 dpi: 3960, 40 twips in the client area, 255 high.
-    const QPoint onTopBox = client->topLeft() + QPoint(3960 / 15 + 6, 40 / 15 + 8);
+    const std::optional<QPoint> onTopBox = onTopBoxOnScreen();
+    ASSERT_TRUE(onTopBox);
     const xcb_atom_t above = m_display.atom("_NET_WM_STATE_ABOVE");
     ASSERT_FALSE(m_display.stateHolds(m_window, above));
 
-    run(QStringLiteral("xdotool"),
-        {QStringLiteral("mousemove"), QString::number(onTopBox.x()), QString::number(onTopBox.y()),
-         QStringLiteral("click"), QStringLiteral("1")});
+    clickAt(*onTopBox);
     QThread::msleep(1000);
     EXPECT_FALSE(m_display.stateHolds(m_window, above)) << "the click took effect during the walk";
 
     m_stuck.letGo();
     EXPECT_TRUE(waitFor([&] { return m_display.stateHolds(m_window, above); }, 15'000))
         << "the click never took effect";
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+class StuckWalkStallTest : public StuckWalkTest {
+protected:
+    [[nodiscard]] int stallSeconds() const override { return 2; }
+};
+
+// The walk that stalls ends the cycle in its failure message, named by the application; once
+// the user closes it, the window takes clicks as ever, with the file system still stuck.
+TEST_F(StuckWalkStallTest, TheFailureMessageComesAndTheWindowCanThenBeUsed) {
+    const QString messageName = QStringLiteral("^brimline$");
+    xcb_window_t message = 0;
+    ASSERT_TRUE(waitFor([&] { return (message = findWindow(messageName)) != 0; }, 30'000))
+        << "no failure message";
+    run(QStringLiteral("xdotool"),
+        {QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(message),
+         QStringLiteral("key"), QStringLiteral("Return")});
+    ASSERT_TRUE(waitFor([&] { return findWindow(messageName) == 0; }, 10'000))
+        << "the message did not close";
+
+    const std::optional<QPoint> onTopBox = onTopBoxOnScreen();
+    ASSERT_TRUE(onTopBox);
+    const xcb_atom_t above = m_display.atom("_NET_WM_STATE_ABOVE");
+    ASSERT_FALSE(m_display.stateHolds(m_window, above));
+    clickAt(*onTopBox);
+    EXPECT_TRUE(waitFor([&] { return m_display.stateHolds(m_window, above); }, 15'000))
+        << "the click after the message never took effect";
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
