@@ -1,6 +1,8 @@
 #include "core/image/FolderLayout.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace brimline::image {
 
@@ -22,7 +24,50 @@ const FolderLaidOut& FolderLayout::layOut(std::span<const Entry> entries, Folder
     for (const std::unique_ptr<WriterLayout>& layout : m_layouts) {
         layout->layOut(folder, m_out);
     }
+    placeSubfolders(entries, place, isRoot);
     return m_out;
+}
+
+namespace {
+
+// The rules of the writers that pick what they take: one such writer is in the table.
+constexpr SelectionRules picking = [] {
+    for (const WriterRow& row : writerTable) {
+        if (row.rules.selection.picks()) {
+            return row.rules.selection;
+        }
+    }
+    return SelectionRules{};
+}();
+
+} // namespace
+
+FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool isRoot) {
+    FolderPlace place = parent;
+    place.pathBytes = parent.pathBytes + 1 + static_cast<std::uint32_t>(name.size());
+    place.depth = static_cast<std::uint8_t>(std::min(parent.depth + 1, UINT8_MAX));
+    place.patternPath = parent.patternPath || failsAsPattern(name);
+    const bool hiddenName = picking.leavesOutHidden && !isRoot && name.starts_with('.');
+    const bool deep = picking.deepestFolder != 0 && place.depth >= picking.deepestFolder;
+    place.takenWhole = parent.takenWhole || ((hiddenName || deep) && place.patternPath);
+    place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
+    return place;
+}
+
+// What every writer's place of a subfolder shares, beside the Joliet place a layout gave it.
+void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace place, bool isRoot) {
+    std::size_t next = 0;
+    for (const Entry& entry : entries) {
+        if (isFolder(entry) && next < m_out.subfolders.size()) {
+            FolderPlace& subfolder = m_out.subfolders[next++];
+            const FolderPlace shared = below(place, entry.name, isRoot);
+            subfolder.pathBytes = shared.pathBytes;
+            subfolder.depth = shared.depth;
+            subfolder.hidden = shared.hidden;
+            subfolder.patternPath = shared.patternPath;
+            subfolder.takenWhole = shared.takenWhole;
+        }
+    }
 }
 
 } // namespace brimline::image

@@ -1,5 +1,6 @@
 #include "core/image/LibisofsFolder.h"
 
+#include "core/image/FolderLayout.h"
 #include "core/image/ImageNames.h"
 #include "core/image/Iso9660.h"
 
@@ -206,6 +207,18 @@ bool leftOut(const LibisofsRules& rules, const Entry& entry) {
             (entry.kind == EntryKind::link && (entry.leadsNowhere || targetTooLong(entry))));
 }
 
+// The checksum file a writer adds at the root (SelectionRules::addsChecksumFile).
+const Entry checksumFile{".checksum.md5", EntryKind::file, {}};
+
+bool hiddenBelowWatched(const Entry& entry, bool isRoot) {
+    return !isRoot && entry.name.starts_with('.');
+}
+
+bool replaceable(const Entry& entry) {
+    return entry.kind == EntryKind::link && !entry.leadsNowhere && !entry.loops &&
+           (entry.leadsTo == EntryKind::file || entry.leadsTo == EntryKind::folder);
+}
+
 // A child of a folder with a name of its own, while clashing names are made unique.
 template <typename Name> struct Renamed {
     Name name;
@@ -326,7 +339,9 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
                                            std::uint64_t dataSectors) {
     // Sectors before the directory trees: the system area, then the primary and Joliet volume
     // descriptors and the terminator.
-    constexpr std::uint64_t leadSectors = 16 + 3;
+    const bool joliet = rules.libisofs.writesJoliet &&
+                        !(rules.selection.asksBeforeLongNames && folders.longNames != 0);
+    const std::uint64_t leadSectors = 16 + (joliet ? 3 : 2);
     // The writer starts file data no earlier than this sector, after one sector that empty
     // files point to.
     constexpr std::uint64_t firstDataSector = 33;
@@ -334,8 +349,9 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
     // Each tree has its path table twice, in either byte order.
     const std::uint64_t pathTables =
         2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
-        2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes);
-    const std::uint64_t structure = leadSectors + folders.directorySectors + pathTables;
+        (joliet ? 2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes) : 0);
+    const std::uint64_t structure =
+        leadSectors + folders.directorySectors - (joliet ? 0 : folders.jolietSectors) + pathTables;
     return std::max(firstDataSector, structure + emptyFileSectors) + dataSectors +
            rules.paddingSectors;
 }
@@ -351,7 +367,10 @@ LibisofsFolder::LibisofsFolder() {
             if (m_renamesTold == SIZE_MAX && !rules.libisofs.dotsJolietFilesWithoutExtension) {
                 m_renamesTold = m_served.size();
             }
-            m_served.push_back({place, &rules.libisofs, {}, {}});
+            if (m_selectionTold == SIZE_MAX && rules.selection.picks()) {
+                m_selectionTold = m_served.size();
+            }
+            m_served.push_back({place, &rules.libisofs, &rules.selection, {}, {}});
         }
     }
 }
@@ -372,10 +391,14 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     for (Served& writer : m_served) {
         writer.iso.clear();
         writer.joliet.clear();
+        writer.keepsFolder = keepsFolder(*writer.selection, place);
     }
     m_jolietNames.clear();
     m_findings = &out.findings;
     m_places.assign(entries.size(), {0, false});
+    m_replaced.clear();
+    m_replaced.reserve(entries.size());
+    m_replacedOf.assign(entries.size(), nullptr);
     const bool plain =
         place.inJoliet && byName.plain() &&
         std::all_of(folder.sorted.begin(), folder.sorted.end(),
@@ -393,15 +416,25 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
             m_findings->note(FindingKind::notUtf8, entry.name);
         }
         const bool isFolder = image::isFolder(entry);
+        if (replaceable(entry)) {
+            m_replacedOf[index] = &m_replaced.emplace_back(Entry{entry.name, entry.leadsTo, {}});
+        }
+        noteSelection(entry, folder);
         for (Served& writer : m_served) {
-            if (leftOut(*writer.rules, entry)) {
+            const Entry* const shown = written(writer, entry, folder);
+            if (shown == nullptr) {
                 continue;
             }
             IsoChild& child = writer.iso.emplace_back();
-            child.entry = &entry;
-            m_reader.writeIsoName(isFolder, writer.rules->level, child.name);
+            child.entry = shown;
+            m_reader.writeIsoName(image::isFolder(*shown), writer.rules->level, child.name);
+            noteLongName(writer, entry, *shown, folder, out);
         }
+        const Entry* const replaced = m_replacedOf[index];
         if (!isFolder && entry.kind != EntryKind::file) {
+            if (entry.leadsToRoot) {
+                stopAtCopyOfRoot(entry, folder, out);
+            }
             // The first such link in the order of the names' bytes is the first on the disc.
             if (targetTooLong(entry)) {
                 for (const Served& writer : m_served) {
@@ -411,31 +444,41 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
                     }
                 }
             }
-            continue; // links and special files exist only in the Rock Ridge view
+            if (replaced == nullptr) {
+                continue; // links and special files exist only in the Rock Ridge view
+            }
         }
+        // A link a writer replaces by a file or folder is one in that writer's Joliet tree.
+        const bool jolietFolder = image::isFolder(replaced != nullptr ? *replaced : entry);
         if (!place.inJoliet) {
             continue;
         }
         const std::size_t at = m_jolietNames.size();
         const std::size_t length =
-            plain ? entry.name.size() : m_reader.appendJolietName(isFolder, m_jolietNames);
+            plain ? entry.name.size() : m_reader.appendJolietName(jolietFolder, m_jolietNames);
         const FolderPlace child = subfolderPlace(place, length);
         entryPlace = child;
         if (!child.inJoliet) {
             m_jolietNames.resize(at);
-            m_findings->note(FindingKind::jolietLeftOut, entry.name);
+            if (replaced == nullptr) {
+                m_findings->note(FindingKind::jolietLeftOut, entry.name);
+            }
             continue;
         }
         const JolietChild named{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length),
-                                &entry};
-        if (length < m_reader.characterCount()) {
+                                replaced != nullptr ? replaced : &entry};
+        if (length < m_reader.characterCount() && replaced == nullptr) {
             m_findings->note(FindingKind::jolietShortened, entry.name);
         }
         // libisofs by itself gives a file without an extension a dot of its own, which also
         // counts in the length of its path.
-        const bool dotted = !isFolder && !m_reader.hasExtension();
+        const bool dotted = !jolietFolder && !m_reader.hasExtension();
         std::size_t dottedAt = SIZE_MAX;
         for (Served& writer : m_served) {
+            const Entry* const shown = written(writer, entry, folder);
+            if (!writer.rules->writesJoliet || shown == nullptr || shown->kind == EntryKind::link) {
+                continue;
+            }
             if (!dotted || !writer.rules->dotsJolietFilesWithoutExtension) {
                 writer.joliet.push_back(named);
                 continue;
@@ -453,7 +496,7 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
                 }
             }
             writer.joliet.push_back({static_cast<std::uint32_t>(dottedAt),
-                                     static_cast<std::uint32_t>(length + 1), &entry});
+                                     static_cast<std::uint32_t>(length + 1), named.entry});
         }
     }
     for (Served& writer : m_served) {
@@ -471,12 +514,107 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     }
     for (Served& writer : m_served) {
         FolderSectors& each = out.sectors[writer.place];
-        each = {};
-        if (place.inJoliet) {
-            each.directorySectors = layOutJoliet(writer, each.jolietPathTableBytes);
+        each = {.longNames = each.longNames};
+        if (!writer.keepsFolder) {
+            continue;
+        }
+        if (folder.isRoot && writer.selection->addsChecksumFile) {
+            addChecksumFile(writer);
+        }
+        if (place.inJoliet && writer.rules->writesJoliet) {
+            each.jolietSectors = layOutJoliet(writer, each.jolietPathTableBytes);
+            each.directorySectors = each.jolietSectors;
         }
         each.directorySectors += layOutIso(writer, folder.isRoot, each.isoPathTableBytes);
     }
+}
+
+// Where leaving an entry out fails (failsAsPattern), libisofs adds it as it is: a hidden file or
+// folder, or a link kept as a link.
+const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
+                                     const FolderToLayOut& folder) {
+    const SelectionRules& selection = *writer.selection;
+    if (!selection.picks()) {
+        return leftOut(*writer.rules, entry) ? nullptr : &entry;
+    }
+    if (!writer.keepsFolder || entry.kind == EntryKind::special) {
+        return nullptr;
+    }
+    if (folder.place.takenWhole) {
+        return &entry;
+    }
+    const bool kept = folder.place.patternPath || failsAsPattern(entry.name);
+    if (selection.leavesOutHidden && hiddenBelowWatched(entry, folder.isRoot)) {
+        return kept ? &entry : nullptr;
+    }
+    const auto index = static_cast<std::size_t>(&entry - folder.entries.data());
+    if (entry.kind == EntryKind::link && selection.replacesLinks) {
+        const Entry* const replaced = m_replacedOf[index];
+        const bool excluded = entry.leadsNowhere || entry.loops;
+        return replaced != nullptr ? replaced : excluded && kept ? &entry : nullptr;
+    }
+    if (image::isFolder(entry) &&
+        !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, folder.isRoot))) {
+        return nullptr;
+    }
+    return &entry;
+}
+
+// Brasero asks before it writes a Joliet tree of a name longer than 64 bytes; only the names of
+// its project count, not those of what libisofs took whole.
+void LibisofsFolder::noteLongName(const Served& writer, const Entry& entry, const Entry& shown,
+                                  const FolderToLayOut& folder, FolderLaidOut& out) {
+    constexpr std::size_t longestAsked = 64;
+    if (!writer.selection->asksBeforeLongNames || shown.name.size() <= longestAsked ||
+        shown.kind == EntryKind::link || folder.place.takenWhole ||
+        hiddenBelowWatched(entry, folder.isRoot) ||
+        (image::isFolder(shown) &&
+         FolderLayout::below(folder.place, entry.name, folder.isRoot).takenWhole)) {
+        return;
+    }
+    ++out.sectors[writer.place].longNames; // kept when the folder's sectors are set
+    if (static_cast<std::size_t>(&writer - m_served.data()) == m_selectionTold) {
+        m_findings->note(FindingKind::jolietQuestion, shown.name);
+    }
+}
+
+void LibisofsFolder::stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder,
+                                      FolderLaidOut& out) {
+    for (const Served& writer : m_served) {
+        FolderStop& stop = out.stops[writer.place];
+        const Entry* const shown = written(writer, entry, folder);
+        if (writer.selection->replacesLinks && stop.name.empty() && shown != nullptr &&
+            shown != &entry) {
+            stop = {entry.name, StopKind::writerHangs};
+        }
+    }
+}
+
+void LibisofsFolder::noteSelection(const Entry& entry, const FolderToLayOut& folder) {
+    if (m_selectionTold == SIZE_MAX || !m_served[m_selectionTold].keepsFolder ||
+        folder.place.takenWhole) {
+        return;
+    }
+    const SelectionRules& selection = *m_served[m_selectionTold].selection;
+    if (entry.kind == EntryKind::link && entry.leadsNowhere) {
+        m_findings->note(FindingKind::brokenLinkLeftOut, entry.name);
+    } else if (selection.leavesOutHidden && hiddenBelowWatched(entry, folder.isRoot)) {
+        m_findings->note(FindingKind::hiddenLeftOut, entry.name);
+    } else if (entry.kind == EntryKind::link && entry.loops) {
+        m_findings->note(FindingKind::linkLoopLeftOut, entry.name);
+    } else if (entry.kind == EntryKind::link && replaceable(entry)) {
+        m_findings->note(FindingKind::linkReplaced, entry.name);
+    } else if (entry.kind == EntryKind::folder &&
+               !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, false))) {
+        m_findings->note(FindingKind::deepLeftOut, entry.name);
+    }
+}
+
+void LibisofsFolder::addChecksumFile(Served& writer) {
+    m_reader.read(checksumFile.name);
+    IsoChild& child = writer.iso.emplace_back();
+    child.entry = &checksumFile;
+    m_reader.writeIsoName(false, writer.rules->level, child.name);
 }
 
 // Equal names keep the order of the names on disk, which decides who gets which number.

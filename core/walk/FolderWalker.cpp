@@ -8,7 +8,10 @@
 #include "core/walk/WalkFailure.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
+#include <memory>
 #include <optional>
 #include <sys/resource.h>
 
@@ -65,6 +68,12 @@ CrewPlan planCrew(std::size_t wanted) {
     return {workers, std::clamp<std::size_t>(each, 2, mostDescriptorsEach)};
 }
 
+std::string realPathOf(const std::string& folder) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
 } // namespace
 
 FolderWalker::FolderWalker(int threadCount, std::size_t helpAfterEntries)
@@ -78,8 +87,9 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
     NoWalkObserver sizesOnly;
     std::optional<ImageWalk> imageWalk;
+    const std::string realPath = m_image ? realPathOf(folder) : std::string();
     if (m_image) {
-        imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name);
+        imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name, realPath);
     }
     WalkControl control(stopAtBytes,
                         imageWalk ? static_cast<WalkObserver&>(*imageWalk) : sizesOnly);
@@ -92,7 +102,7 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {
-        m_image->addTopFolder(name, folder, walk::lineageOf(again.get()));
+        m_image->addTopFolder(name, folder, walk::lineageOf(again.get()), realPath);
     }
     if (failure) {
         throw WalkFailure(*failure);

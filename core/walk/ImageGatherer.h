@@ -2,6 +2,7 @@
 
 #include "core/image/DiscImageTally.h"
 #include "core/image/FolderLayout.h"
+#include "core/walk/DiscImageEstimate.h"
 #include "core/walk/WalkObserver.h"
 
 #include <cstddef>
@@ -15,15 +16,18 @@
 
 namespace brimline {
 
-class DiscImageEstimate;
-
 // The walk of one measured folder, seen as a top-level folder of the disc image: it gives each
 // worker an ImageGatherer, and a folder's token is its place in the Joliet tree.
 class ImageWalk final : public WalkObserver {
 public:
-    // `rootPath` is the measured folder's path on the disc: "/name".
-    ImageWalk(DiscImageEstimate& estimate, image::FolderPlace rootPlace, std::string rootPath)
-        : m_estimate(estimate), m_rootPlace(rootPlace), m_rootPath(std::move(rootPath)) {}
+    // `rootPath` is the measured folder's path on the disc: "/name"; `realPath` its path on this
+    // machine, every link on the way followed.
+    ImageWalk(DiscImageEstimate& estimate, image::FolderPlace rootPlace, std::string rootPath,
+              std::string realPath)
+        : m_estimate(estimate), m_rootPlace(rootPlace), m_rootPath(std::move(rootPath)),
+          m_realPath(std::move(realPath)) {
+        m_rootPlace.patternPath = m_rootPlace.patternPath || image::failsAsPattern(m_realPath);
+    }
 
     [[nodiscard]] std::unique_ptr<FolderObserver> observeWorker() override;
     [[nodiscard]] FolderToken rootToken() const override { return tokenOf(m_rootPlace); }
@@ -35,6 +39,7 @@ private:
     DiscImageEstimate& m_estimate;
     image::FolderPlace m_rootPlace;
     std::string m_rootPath;
+    std::string m_realPath;
 };
 
 // What one worker of a walk gathers for the disc image: the entries of the folder it lists,
@@ -45,8 +50,8 @@ private:
 // in one piece, as most are, is laid out without a copy of its names.
 class ImageGatherer final : public FolderObserver {
 public:
-    ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath)
-        : m_estimate(estimate), m_rootPath(rootPath) {}
+    ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath, std::string_view realPath)
+        : m_estimate(estimate), m_rootPath(rootPath), m_realPath(realPath) {}
 
     void beginFolder() override;
     // Copies the names given since the last call into storage of its own.
@@ -72,12 +77,18 @@ public:
 private:
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
              bool leadsNowhere = false, const image::LinkStatus* status = nullptr);
+    // A file that a writer which picks what it takes keeps unless it leaves the folder out.
+    void keepFile(std::string_view name, std::uint64_t dataBytes);
     // A copy of `text` that stays where it is until the next folder.
     std::string_view keep(std::string_view text);
 
     DiscImageEstimate& m_estimate;
     std::string_view m_rootPath;
+    std::string_view m_realPath;
     image::FolderLayout m_layout;
+    image::KeptFiles m_keptFiles; // of the folder being listed
+    // The files that the folder's links lead to: their identity, bytes and real path.
+    std::vector<LinkedTarget> m_targets;
     image::DiscImageTally m_tally;
     std::vector<image::Entry> m_entries;
     std::size_t m_kept = 0; // how many of the entries have names of their own

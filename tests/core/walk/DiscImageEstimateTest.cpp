@@ -2,6 +2,8 @@
 
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
+#include "tests/support/Brasero.h"
+#include "tests/support/BraseroTrees.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
 #include "tests/support/Genisoimage.h"
@@ -24,6 +26,7 @@
 namespace brimline {
 namespace {
 
+using testkit::braseroSectors;
 using testkit::CaseName;
 using testkit::genisoimageSectors;
 using testkit::libisofsSectors;
@@ -89,15 +92,35 @@ TEST_P(WalkerImageTest, EstimateMatchesEachWriter) {
     EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::libisofs),
               libisofsSectors(onTheDisc({tree.root()})));
     expectGenisoimage(crew, {tree.root()});
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
+              braseroSectors(onTheDisc({tree.root()})));
+}
+
+std::string walkerImageCaseName(const ::testing::TestParamInfo<WalkerImageCase>& row) {
+    return std::string(std::get<0>(row.param).name) + "_" +
+           std::to_string(std::get<1>(row.param).threads) + "Threads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
                          ::testing::Combine(::testing::ValuesIn(testkit::imageTrees()),
                                             ::testing::ValuesIn(crews)),
-                         [](const ::testing::TestParamInfo<WalkerImageCase>& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    std::to_string(std::get<1>(row.param).threads) + "Threads";
-                         });
+                         walkerImageCaseName);
+
+// Brasero's own trees: what the walker gathers of hidden entries, links and the checksum file.
+class WalkerBraseroTest : public ::testing::TestWithParam<WalkerImageCase> {};
+
+TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
+    const auto& [row, crew] = GetParam();
+    TemporaryTree tree;
+    row.build(tree);
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
+              braseroSectors(onTheDisc({tree.root()})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
+                         ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
+                                            ::testing::ValuesIn(crews)),
+                         walkerImageCaseName);
 
 TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
     TemporaryTree first;
