@@ -168,6 +168,22 @@ void DiscImageTally::add(const DiscImageTally& other) {
     m_findings.add(other.m_findings);
 }
 
+void DiscImageTally::addPicked(const DiscImageTally& other) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (!writerTable[place].rules.selection.picks()) {
+            continue;
+        }
+        const Part& theirs = other.m_parts[place];
+        addFoldersOf(place, theirs);
+        m_parts[place].dataSectors += theirs.dataSectors;
+    }
+    for (const FindingKind kind : findingKinds) {
+        if (const Finding& found = other.m_findings[kind]; isSelection(kind) && found.count != 0) {
+            m_findings.add(kind, found.count, found.firstPath);
+        }
+    }
+}
+
 void DiscImageTally::addFolders(const DiscImageTally& other) {
     for (std::size_t place = 0; place < writerCount; ++place) {
         const Part& theirs = other.m_parts[place];

@@ -50,6 +50,9 @@ public:
     void addFindings(std::string_view path, const FolderLaidOut& folder);
     void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
+    // What another tally holds for the writers that pick what they take alone: a copy that only
+    // they make, of a folder a link leads to.
+    void addPicked(const DiscImageTally& other);
     // The folders of another tally and the changes to their names, without the data that the
     // writers which store linked data once store elsewhere (the others' comes along).
     void addFolders(const DiscImageTally& other);

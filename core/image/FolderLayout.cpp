@@ -28,27 +28,13 @@ const FolderLaidOut& FolderLayout::layOut(std::span<const Entry> entries, Folder
     return m_out;
 }
 
-namespace {
-
-// The rules of the writers that pick what they take: one such writer is in the table.
-constexpr SelectionRules picking = [] {
-    for (const WriterRow& row : writerTable) {
-        if (row.rules.selection.picks()) {
-            return row.rules.selection;
-        }
-    }
-    return SelectionRules{};
-}();
-
-} // namespace
-
 FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool isRoot) {
     FolderPlace place = parent;
     place.pathBytes = parent.pathBytes + 1 + static_cast<std::uint32_t>(name.size());
     place.depth = static_cast<std::uint8_t>(std::min(parent.depth + 1, UINT8_MAX));
     place.patternPath = parent.patternPath || failsAsPattern(name);
-    const bool hiddenName = picking.leavesOutHidden && !isRoot && name.starts_with('.');
-    const bool deep = picking.deepestFolder != 0 && place.depth >= picking.deepestFolder;
+    const bool hiddenName = pickingRules.leavesOutHidden && !isRoot && name.starts_with('.');
+    const bool deep = pickingRules.deepestFolder != 0 && place.depth >= pickingRules.deepestFolder;
     place.takenWhole = parent.takenWhole || ((hiddenName || deep) && place.patternPath);
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
     return place;

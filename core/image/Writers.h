@@ -234,4 +234,14 @@ inline constexpr std::array<Writer, writerCount> writers = [] {
     return rowOf(writer).rules;
 }
 
+// The rules of the writers that pick what they take (one such writer is in the table), or none.
+inline constexpr SelectionRules pickingRules = [] {
+    for (const WriterRow& row : writerTable) {
+        if (row.rules.selection.picks()) {
+            return row.rules.selection;
+        }
+    }
+    return SelectionRules{};
+}();
+
 } // namespace brimline::image

@@ -3,6 +3,8 @@
 #include "core/image/FolderLayout.h"
 #include "core/image/ImageNames.h"
 #include "core/image/LibisofsFolder.h"
+#include "core/walk/FolderCopyReader.h"
+#include "core/walk/ImageGatherer.h"
 #include "core/walk/LinkStatusCalls.h"
 
 #include <algorithm>
@@ -34,10 +36,45 @@ void DiscImageEstimate::addLinkedTargets(std::vector<LinkedTarget>& targets) {
     }
 }
 
+void DiscImageEstimate::addFolderCopies(std::vector<FolderCopy>& copies) {
+    const std::lock_guard lock(m_mutex);
+    for (FolderCopy& copy : copies) {
+        m_copies.push_back(std::move(copy));
+    }
+}
+
+void DiscImageEstimate::addCopied(const image::DiscImageTally& tally) {
+    const std::lock_guard lock(m_mutex);
+    m_measuring.addPicked(tally);
+}
+
+void DiscImageEstimate::copyLinkedFolders(const std::string& realPath) {
+    for (;;) {
+        FolderCopy copy;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_copies.empty()) {
+                return;
+            }
+            copy = std::move(m_copies.back());
+            m_copies.pop_back();
+        }
+        ImageGatherer gatherer(*this, copy.discPath, realPath, std::optional(copy.chain));
+        try {
+            copyFolder(copy.realPath, ImageWalk::tokenOf(copy.place), gatherer, {});
+        } catch (const std::exception&) {
+            invalidate(); // moved or removed while it was read: the next cycle tells
+            return;
+        }
+        gatherer.finish();
+    }
+}
+
 void DiscImageEstimate::addTopFolder(std::string name, const std::string& folder,
                                      std::vector<walk::FolderIdentity> lineage,
                                      std::string realPath) {
     const std::lock_guard lock(m_mutex);
+    m_copies.clear();
     m_topFolders.push_back({name, folder, std::move(realPath), std::move(lineage),
                             std::exchange(m_measuring, {}), std::exchange(m_measuringLinked, {})});
     if (sharesItsName(m_topFolders.size() - 1)) {

@@ -16,6 +16,16 @@
 
 namespace brimline {
 
+// A folder that a symbolic link leads to, which a writer that replaces links copies in the link's
+// place: where it is on this machine, the link's path and place on the disc, and the folders
+// copied on the way to it, each by its real path.
+struct FolderCopy {
+    std::string realPath;
+    std::string discPath;
+    image::FolderPlace place;
+    std::vector<std::string> chain;
+};
+
 // A file that a symbolic link leads to, which a writer that replaces links stores in the link's
 // place: once, and not at all where the watched folders hold it already.
 struct LinkedTarget {
@@ -41,6 +51,14 @@ public:
     void add(const image::DiscImageTally& tally);
     // Files that links in kept folders lead to.
     void addLinkedTargets(std::vector<LinkedTarget>& targets);
+    // Folders that links in kept folders lead to, to be copied once the walk has ended.
+    void addFolderCopies(std::vector<FolderCopy>& copies);
+    // What a copy of such a folder adds, for the writers that make it alone.
+    void addCopied(const image::DiscImageTally& tally);
+    // Reads the folders the measured folder's links lead to, and the folders their links lead
+    // to in turn, as the writers that replace links copy them. `realPath` is the measured
+    // folder's.
+    void copyLinkedFolders(const std::string& realPath);
     // The folder just measured becomes a top-level folder: its name on the disc, its path, and
     // where it stands on this machine, its own identity first, then its parent's and so on
     // upwards. When a different folder measured before has the same name, the folders of that
@@ -101,6 +119,7 @@ private:
     image::DiscImageTally m_linkedData;
     std::set<std::pair<dev_t, ino_t>> m_linked;
     std::map<std::pair<dev_t, ino_t>, LinkedTarget> m_targets;
+    std::vector<FolderCopy> m_copies; // of the folder being measured
     std::vector<TopFolder> m_topFolders;
     std::map<std::string, MergedTopFolder> m_merged;
     bool m_valid = true;

@@ -102,6 +102,7 @@ std::uint64_t FolderWalker::totalBytes(const std::string& folder, std::uint64_t 
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {
+        m_image->copyLinkedFolders(realPath);
         m_image->addTopFolder(name, folder, walk::lineageOf(again.get()), realPath);
     }
     if (failure) {

@@ -61,6 +61,7 @@ void ImageGatherer::beginFolder() {
     m_linkStatuses.clear();
     m_keptFiles = {};
     m_targets.clear();
+    m_folderLinks.clear();
 }
 
 void ImageGatherer::namesMove() {
@@ -93,6 +94,15 @@ void ImageGatherer::addFolder(std::string_view name) {
 void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     add(name, image::EntryKind::file);
     const auto bytes = static_cast<std::uint64_t>(status.st_size);
+    if (m_copying) {
+        // Only the copying writers see it, and they store a file once however often they copy
+        // it: its data counts as a link's target's.
+        if (!(anyLeavesOutHidden && name.starts_with('.'))) {
+            m_targets.push_back({status.st_dev, status.st_ino, bytes, {}});
+        }
+        keepFile(name, 0);
+        return;
+    }
     if (status.st_nlink < 2) {
         m_tally.addFileData(bytes);
     } else {
@@ -146,8 +156,11 @@ void ImageGatherer::addLink(int folder, std::string_view name) {
         // As Brasero compares them (brasero_data_vfs_directory_check_symlink_loop); a link to the
         // watched folder itself counts as one too.
         entry.loops = real == m_realPath || walk::isInside(real, m_realPath) ||
-                      walk::isInside(m_realPath, real);
+                      walk::isInside(m_realPath, real) || copiedOnTheWay(real);
         entry.leadsToRoot = real == "/";
+        if (!entry.loops && !entry.leadsToRoot) {
+            m_folderLinks.emplace_back(name, real);
+        }
     }
 }
 
@@ -165,11 +178,20 @@ std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
     const image::FolderPlace place = ImageWalk::placeOf(token);
     const image::FolderLaidOut& laidOut = m_layout.layOut(m_entries, place, false);
     m_tally.addFolder(laidOut.sectors);
+    m_place = place;
     if (anyPicks) {
         m_tally.addKeptFiles(m_keptFiles, place);
-        if (!m_targets.empty() && !place.hidden && !place.takenWhole) {
+        const bool keeps = image::keepsFolder(image::pickingRules, place) && !place.takenWhole;
+        if (!m_targets.empty() && keeps) {
             m_estimate.addLinkedTargets(m_targets);
         }
+        // A link is copied where the folder is kept, the link's own name not left out.
+        std::erase_if(m_folderLinks, [&](const auto& link) {
+            const image::FolderPlace copy = image::FolderLayout::below(place, link.first, false);
+            return !keeps || copy.hidden || copy.takenWhole ||
+                   !image::keepsFolder(image::pickingRules, copy) ||
+                   (image::pickingRules.leavesOutHidden && link.first.starts_with('.'));
+        });
     }
     m_tokens.resize(laidOut.subfolders.size());
     std::transform(laidOut.subfolders.begin(), laidOut.subfolders.end(), m_tokens.begin(),
@@ -181,11 +203,36 @@ void ImageGatherer::namePath(std::string_view pathBelowRoot) {
     std::string path(m_rootPath);
     path += pathBelowRoot;
     m_tally.addFindings(path, m_layout.laidOut());
+    if (m_folderLinks.empty()) {
+        return;
+    }
+    std::vector<FolderCopy> copies;
+    for (auto& [name, real] : m_folderLinks) {
+        std::vector<std::string> chain = m_copying.value_or(std::vector<std::string>());
+        chain.push_back(real);
+        copies.push_back({real, path + '/' + name, image::FolderLayout::below(m_place, name, false),
+                          std::move(chain)});
+    }
+    m_folderLinks.clear();
+    m_estimate.addFolderCopies(copies);
 }
 
 void ImageGatherer::finish() {
-    m_estimate.add(m_tally);
+    if (m_copying) {
+        m_estimate.addCopied(m_tally);
+    } else {
+        m_estimate.add(m_tally);
+    }
     m_tally = {};
+}
+
+// A folder copied on the way to this one, or one holding it or inside it, would be copied again
+// and again.
+bool ImageGatherer::copiedOnTheWay(const std::string& real) const {
+    return m_copying && std::any_of(m_copying->begin(), m_copying->end(), [&](const auto& copied) {
+               return real == copied || walk::isInside(real, copied) ||
+                      walk::isInside(copied, real);
+           });
 }
 
 } // namespace brimline

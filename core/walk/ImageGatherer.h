@@ -8,10 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 namespace brimline {
@@ -50,8 +52,13 @@ private:
 // in one piece, as most are, is laid out without a copy of its names.
 class ImageGatherer final : public FolderObserver {
 public:
-    ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath, std::string_view realPath)
-        : m_estimate(estimate), m_rootPath(rootPath), m_realPath(realPath) {}
+    // `rootPath`: the path on the disc of the folder it starts at; `realPath`: the measured
+    // folder's on this machine. With `copying`, the folders copied on the way there: it gathers
+    // a copy of a folder a link leads to, for the writers that make one alone.
+    ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath, std::string_view realPath,
+                  std::optional<std::vector<std::string>> copying = {})
+        : m_estimate(estimate), m_rootPath(rootPath), m_realPath(realPath),
+          m_copying(std::move(copying)) {}
 
     void beginFolder() override;
     // Copies the names given since the last call into storage of its own.
@@ -69,7 +76,9 @@ public:
     std::span<const FolderToken> finishFolder(FolderToken token) override;
     // Whether a writer changes names of the folder just laid out, or stops at one: its path on
     // the disc is then needed, and made only for such a folder.
-    [[nodiscard]] bool wantsPath() const override { return m_layout.laidOut().anyFindings(); }
+    [[nodiscard]] bool wantsPath() const override {
+        return m_layout.laidOut().anyFindings() || !m_folderLinks.empty();
+    }
     void namePath(std::string_view pathBelowRoot) override;
     // Hands what this worker laid out to the estimate.
     void finish() override;
@@ -79,6 +88,7 @@ private:
              bool leadsNowhere = false, const image::LinkStatus* status = nullptr);
     // A file that a writer which picks what it takes keeps unless it leaves the folder out.
     void keepFile(std::string_view name, std::uint64_t dataBytes);
+    [[nodiscard]] bool copiedOnTheWay(const std::string& real) const;
     // A copy of `text` that stays where it is until the next folder.
     std::string_view keep(std::string_view text);
 
@@ -89,6 +99,11 @@ private:
     image::KeptFiles m_keptFiles; // of the folder being listed
     // The files that the folder's links lead to: their identity, bytes and real path.
     std::vector<LinkedTarget> m_targets;
+    std::optional<std::vector<std::string>> m_copying;
+    // The folder's links to folders that a writer copies, each by its name and where it leads;
+    // after the folder is laid out, only those it keeps.
+    std::vector<std::pair<std::string, std::string>> m_folderLinks;
+    image::FolderPlace m_place; // of the folder laid out last
     image::DiscImageTally m_tally;
     std::vector<image::Entry> m_entries;
     std::size_t m_kept = 0; // how many of the entries have names of their own

@@ -54,7 +54,7 @@ public:
         m_grafts.push_back({'/' + name + '/', path, true});
         m_top = realPath(path);
         noteName(name);
-        explore(path, '/' + name, 1);
+        explore(path, '/' + name, 1, {});
     }
 
     void addChecksumFile(const std::string& file) {
@@ -76,7 +76,8 @@ public:
     [[nodiscard]] bool jolietCompliant() const { return !m_longName; }
 
 private:
-    void explore(const std::string& local, const std::string& disc, int depth) {
+    void explore(const std::string& local, const std::string& disc, int depth,
+                 const std::vector<std::string>& chain) {
         for (const ListedEntry& entry : listFolder(local)) {
             const std::string path = local + '/' + entry.name;
             const std::string onDisc = disc + '/' + entry.name;
@@ -90,12 +91,12 @@ private:
             } else if (entry.name.starts_with('.')) {
                 m_excluded.insert(path); // BRASERO_FILTER_HIDDEN
             } else if (entry.kind == image::EntryKind::link) {
-                exploreLink(path, onDisc, depth);
+                exploreLink(path, onDisc, depth, chain);
             } else if (entry.kind == image::EntryKind::folder) {
                 if (depth + 1 >= deepFolder) {
                     m_excluded.insert(path);
                 } else {
-                    explore(path, onDisc, depth + 1);
+                    explore(path, onDisc, depth + 1, chain);
                 }
             } else if (entry.kind == image::EntryKind::file) {
                 m_largeFile =
@@ -106,7 +107,8 @@ private:
 
     // With "replace-sym" set, the project follows a link: its node is the target, grafted in
     // the link's place, unless the target is a folder holding the watched folder or inside it.
-    void exploreLink(const std::string& path, const std::string& onDisc, int depth) {
+    void exploreLink(const std::string& path, const std::string& onDisc, int depth,
+                     std::vector<std::string> chain) {
         const std::string target = realPath(path);
         struct stat status {};
         if (::stat(target.c_str(), &status) != 0) {
@@ -119,13 +121,21 @@ private:
                 // The whole file system, /proc and this tree's own copy included.
                 throw std::runtime_error("Brasero never finishes copying " + path);
             }
+            // A folder copied on the way here, or one holding it or inside it, would be copied
+            // again and again: it is dropped as a loop too.
+            const bool copiedOnTheWay =
+                std::any_of(chain.begin(), chain.end(), [&](const std::string& copied) {
+                    return target == copied || strictlyInside(target, copied) ||
+                           strictlyInside(copied, target);
+                });
             if (target == m_top || strictlyInside(target, m_top) || strictlyInside(m_top, target) ||
-                depth + 1 >= deepFolder) {
+                copiedOnTheWay || depth + 1 >= deepFolder) {
                 return;
             }
+            chain.push_back(target);
             m_grafts.push_back({onDisc + '/', target, true});
             noteName(onDisc.substr(onDisc.rfind('/') + 1));
-            explore(target, onDisc, depth + 1);
+            explore(target, onDisc, depth + 1, chain);
         } else if (S_ISREG(status.st_mode)) {
             m_grafts.push_back({onDisc, target, false});
             noteName(onDisc.substr(onDisc.rfind('/') + 1));

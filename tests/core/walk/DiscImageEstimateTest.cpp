@@ -117,6 +117,30 @@ TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
               braseroSectors(onTheDisc({tree.root()})));
 }
 
+// Links from the watched folder "Top" to folders beside it, which Brasero copies whole, with its
+// rules inside the copy: hidden files, links to files, links on to other folders, a link back.
+TEST_P(WalkerBraseroTest, LinksToFoldersElsewhereAreCopiedWhole) {
+    const Crew& crew = std::get<1>(GetParam());
+    if (std::string(std::get<0>(GetParam()).name) != "HiddenFilesAtSeveralDepths") {
+        GTEST_SKIP() << "one tree of links is enough for each crew";
+    }
+    TemporaryTree outer;
+    outer.file("Top/own.txt", 1000);
+    outer.file("Photos/2026/a.jpg", 300000);
+    outer.file("Photos/2026/.thumbnail", 9000);
+    outer.file("Photos/notes.txt", 50);
+    outer.file("Music/song.ogg", 700000);
+    outer.file("Music/" + repeated("長い曲名", 6) + ".ogg", 10);
+    outer.symlink("../Music", "Photos/music");
+    outer.symlink("..", "Photos/2026/up"); // back to the folder copied: dropped
+    outer.symlink("../Music/song.ogg", "Photos/favourite.ogg");
+    outer.symlink("../Photos", "Top/photos");
+    outer.symlink("../Photos/2026", "Top/latest"); // a second copy, its data stored once
+    outer.symlink("../Music/song.ogg", "Top/song.ogg");
+    EXPECT_EQ(walkerSectors(crew, {outer.path("Top")}, image::Writer::brasero),
+              braseroSectors(onTheDisc({outer.path("Top")})));
+}
+
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
                          ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
                                             ::testing::ValuesIn(crews)),
