@@ -117,13 +117,17 @@ TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
               braseroSectors(onTheDisc({tree.root()})));
 }
 
+INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
+                         ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
+                                            ::testing::ValuesIn(crews)),
+                         walkerImageCaseName);
+
 // Links from the watched folder "Top" to folders beside it, which Brasero copies whole, with its
 // rules inside the copy: hidden files, links to files, links on to other folders, a link back.
-TEST_P(WalkerBraseroTest, LinksToFoldersElsewhereAreCopiedWhole) {
-    const Crew& crew = std::get<1>(GetParam());
-    if (std::string(std::get<0>(GetParam()).name) != "HiddenFilesAtSeveralDepths") {
-        GTEST_SKIP() << "one tree of links is enough for each crew";
-    }
+class WalkerBraseroCopyTest : public ::testing::TestWithParam<Crew> {};
+
+TEST_P(WalkerBraseroCopyTest, LinksToFoldersElsewhereAreCopiedWhole) {
+    const Crew& crew = GetParam();
     TemporaryTree outer;
     outer.file("Top/own.txt", 1000);
     outer.file("Photos/2026/a.jpg", 300000);
@@ -141,10 +145,10 @@ TEST_P(WalkerBraseroTest, LinksToFoldersElsewhereAreCopiedWhole) {
               braseroSectors(onTheDisc({outer.path("Top")})));
 }
 
-INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
-                         ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
-                                            ::testing::ValuesIn(crews)),
-                         walkerImageCaseName);
+INSTANTIATE_TEST_SUITE_P(Crews, WalkerBraseroCopyTest, ::testing::ValuesIn(crews),
+                         [](const ::testing::TestParamInfo<Crew>& crew) {
+                             return std::to_string(crew.param.threads) + "Threads";
+                         });
 
 TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {
     TemporaryTree first;
