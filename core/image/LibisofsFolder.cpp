@@ -370,7 +370,15 @@ LibisofsFolder::LibisofsFolder() {
             if (m_selectionTold == SIZE_MAX && rules.selection.picks()) {
                 m_selectionTold = m_served.size();
             }
-            m_served.push_back({place, &rules.libisofs, &rules.selection, {}, {}});
+            Served& served =
+                m_served.emplace_back(Served{place, &rules.libisofs, &rules.selection, {}, {}});
+            for (std::size_t earlier = 0; earlier + 1 < m_served.size(); ++earlier) {
+                if (rules.selection.picks() && served.twin == SIZE_MAX &&
+                    !m_served[earlier].selection->picks() &&
+                    *m_served[earlier].rules == rules.libisofs) {
+                    served.twin = earlier;
+                }
+            }
         }
     }
 }
@@ -392,6 +400,8 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         writer.iso.clear();
         writer.joliet.clear();
         writer.keepsFolder = keepsFolder(*writer.selection, place);
+        writer.likeTwin = writer.twin != SIZE_MAX && writer.keepsFolder &&
+                          !(folder.isRoot && writer.selection->addsChecksumFile);
     }
     m_jolietNames.clear();
     m_findings = &out.findings;
@@ -422,6 +432,10 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         noteSelection(entry, folder);
         for (Served& writer : m_served) {
             const Entry* const shown = written(writer, entry, folder);
+            writer.shown = shown;
+            if (writer.twin != SIZE_MAX && shown != m_served[writer.twin].shown) {
+                writer.likeTwin = false;
+            }
             if (shown == nullptr) {
                 continue;
             }
@@ -514,7 +528,13 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     }
     for (Served& writer : m_served) {
         FolderSectors& each = out.sectors[writer.place];
-        each = {.longNames = each.longNames};
+        const std::uint64_t longNames = each.longNames;
+        if (writer.likeTwin) {
+            each = out.sectors[m_served[writer.twin].place];
+            each.longNames = longNames;
+            continue;
+        }
+        each = {.longNames = longNames};
         if (!writer.keepsFolder) {
             continue;
         }

@@ -70,6 +70,12 @@ private:
         std::vector<JolietChild> joliet;
         JolietNames jolietNames = JolietNames::written;
         bool keepsFolder = true; // the folder being laid out
+        // An earlier writer served with the same rules but that it takes every entry, and
+        // whether this one writes the folder's entries as that one does: its sectors are then
+        // the same, and it need not lay the folder out itself.
+        std::size_t twin = SIZE_MAX;
+        bool likeTwin = true;
+        const Entry* shown = nullptr; // in the entry being added
     };
 
     // The entry a writer writes in a listed entry's place, or none where it leaves it out.

@@ -67,6 +67,8 @@ struct LibisofsRules {
     bool stopsAtUnreadableLink;
     // Whether the image holds a Joliet tree beside the ISO 9660 one.
     bool writesJoliet = true;
+
+    friend constexpr bool operator==(const LibisofsRules&, const LibisofsRules&) = default;
 };
 
 // What of the watched folders a burning program puts on the disc, where it does not take them
