@@ -2,6 +2,7 @@
 
 #include "core/Numbers.h"
 #include "core/Texts.h"
+#include "core/image/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -98,30 +99,14 @@ findingLines(const image::Findings& findings,
 // character becomes U+FFFD.
 std::vector<std::string> characters(std::string_view text) {
     std::vector<std::string> out;
-    const auto byte = [&](std::size_t at) {
-        return static_cast<unsigned char>(text[at]);
-    };
     for (std::size_t at = 0; at < text.size();) {
-        const unsigned char lead = byte(at);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        for (std::size_t i = 1; length != 0 && i < length; ++i) {
-            const bool continues = at + i < text.size() && (byte(at + i) & 0xC0U) == 0x80U;
-            const bool shortest =
-                i != 1 ||
-                ((lead != 0xE0 || byte(at + 1) >= 0xA0) && (lead != 0xED || byte(at + 1) <= 0x9F) &&
-                 (lead != 0xF0 || byte(at + 1) >= 0x90) && (lead != 0xF4 || byte(at + 1) <= 0x8F));
-            length = continues && shortest ? length : 0;
-        }
-        if (length == 0) {
+        const image::Utf8Character character = image::readUtf8(text, at);
+        if (character.valid()) {
+            out.emplace_back(text.substr(at, character.length));
+            at += character.length;
+        } else {
             out.emplace_back("\xEF\xBF\xBD");
             ++at;
-        } else {
-            out.emplace_back(text.substr(at, length));
-            at += length;
         }
     }
     return out;

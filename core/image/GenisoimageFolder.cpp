@@ -16,7 +16,6 @@ constexpr std::size_t leastReserved = 70;     // the record head genisoimage res
 constexpr std::size_t fieldsEnd = 254;        // where genisoimage ends a record's fields
 constexpr std::size_t continuationEnd = 2040; // where it ends a continuation piece's
 constexpr std::size_t attributesField = attributesField110; // it writes Rock Ridge 1.10
-constexpr std::size_t longestPiece = 248;                   // of a name in one field
 constexpr std::size_t jolietPrefixLimit = 103;
 
 // The Rock Ridge fields of one record, as genisoimage's rock.c fills them: what stays in the
@@ -107,8 +106,8 @@ private:
                 piece = room(nameFieldHead);
                 split = true;
             }
-            if (piece > longestPiece) {
-                piece = longestPiece;
+            if (piece > std::size_t{genisoimageLongestPiece}) {
+                piece = genisoimageLongestPiece;
                 split = true;
             }
             m_at += nameFieldHead + piece;

@@ -16,7 +16,6 @@ constexpr int linkSize = 20;
 constexpr int nameSize = 5;
 constexpr int recordLimit = 254;
 constexpr int areaLimit = 2048 - 8;
-constexpr int longestPiece = 0xf8;
 constexpr std::uint8_t continues = 1;
 constexpr std::uint8_t current = 2;
 constexpr std::uint8_t parent = 4;
@@ -208,8 +207,8 @@ private:
                 use = m_limit - nameSize - (continuationSize + m_used + here() - m_areaStart);
                 split = true;
             }
-            if (use > longestPiece) {
-                use = longestPiece;
+            if (use > genisoimageLongestPiece) {
+                use = genisoimageLongestPiece;
                 split = true;
             }
             const auto piece = static_cast<std::size_t>(use);
@@ -283,7 +282,7 @@ private:
             return false;
         }
         for (int left = static_cast<int>(component.size()); left > 0;) {
-            int piece = std::min(left, longestPiece);
+            int piece = std::min(left, genisoimageLongestPiece);
             const bool split =
                 piece + m_used + 2 + continuationSize + (here() - m_areaStart) > m_limit;
             if (split) {

@@ -8,6 +8,10 @@
 
 namespace brimline::image {
 
+// The most bytes of a name or of a link target's component that rock.c puts in one piece of a
+// field.
+inline constexpr int genisoimageLongestPiece = 0xf8;
+
 // The Rock Ridge fields of a symbolic link of that name, ISO 9660 name length and target as
 // genisoimage's rock.c (generate_xa_rr_attributes) writes them with K3b's arguments: the bytes
 // that stay in its record and, in `continued`, the pieces of the folder's continuation area that

@@ -1,6 +1,7 @@
 #include "core/image/GenisoimageNames.h"
 
 #include "core/image/ImageNames.h"
+#include "core/image/Utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ const std::array<char, 256> isoCharacters = [] {
 }();
 
 // The dot that starts the extension: the last one, unless it ends the name or precedes '~'.
-std::size_t extensionDot(std::string_view name) {
+std::size_t extensionDotBeforeTilde(std::string_view name) {
     const std::size_t last = name.rfind('.');
     if (last == std::string_view::npos || (last + 1 < name.size() && name[last + 1] != '~')) {
         return last;
@@ -77,7 +78,7 @@ public:
     IsoNameScan(std::string_view name, bool folder, std::string& out)
         : m_name(name), m_folder(folder), m_out(out) {
         m_out.clear();
-        m_dot = extensionDot(name);
+        m_dot = extensionDotBeforeTilde(name);
         const std::size_t afterDot = m_dot == std::string_view::npos ? 0 : name.size() - m_dot;
         m_beforeLimit = isoNameLimit;
         m_afterLimit = isoNameLimit - 1;
@@ -171,45 +172,6 @@ private:
     std::string& m_out;
 };
 
-// The next character of UTF-8 text as iconv reads it; false for a byte sequence it refuses.
-bool nextCharacter(std::string_view text, std::size_t& at, char32_t& out) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 1;
-    char32_t value = lead;
-    char32_t least = 0;
-    if (lead >= 0xf0 && lead < 0xf5) {
-        length = 4;
-        value = lead & 0x07U;
-        least = 0x10000;
-    } else if (lead >= 0xe0) {
-        length = lead < 0xf0 ? 3 : 0;
-        value = lead & 0x0fU;
-        least = 0x800;
-    } else if (lead >= 0xc2) {
-        length = 2;
-        value = lead & 0x1fU;
-        least = 0x80;
-    } else if (lead >= 0x80) {
-        return false;
-    }
-    if (length == 0 || at + length > text.size()) {
-        return false;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xc0U) != 0x80U) {
-            return false;
-        }
-        value = (value << 6U) | (next & 0x3fU);
-    }
-    if (value < least || value > 0x10ffff || (value >= 0xd800 && value < 0xe000)) {
-        return false;
-    }
-    at += length;
-    out = value;
-    return true;
-}
-
 } // namespace
 
 bool appendJolietKey(std::string_view name, std::u16string& key) {
@@ -220,20 +182,22 @@ bool appendJolietKey(std::string_view name, std::u16string& key) {
         return false;
     }
     std::size_t at = 0;
-    char32_t c = 0;
     while (at < name.size()) {
         if (name[at] == ';') {
             key += u'\0';
             ++at;
             continue;
         }
-        if (!nextCharacter(name, at, c)) {
+        // The key ends where iconv refuses a byte.
+        const Utf8Character c = readUtf8(name, at);
+        if (!c.valid()) {
             break;
         }
-        if (c > 0xffff) {
+        if (c.value > 0xffff) {
             return true;
         }
-        key += jolietKeyOf(c);
+        key += jolietKeyOf(c.value);
+        at += c.length;
     }
     return false;
 }
@@ -244,25 +208,6 @@ std::u16string jolietKey(std::string_view name) {
     std::u16string key;
     appendJolietKey(name, key);
     return key;
-}
-
-// Whether the bytes from `at` begin a character that the end of the name cuts short: the
-// conversion then ends there, where a byte that cannot be converted stops genisoimage.
-bool cutShortAtTheEnd(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const std::size_t length = lead >= 0xf0 && lead < 0xf5   ? 4
-                               : lead >= 0xe0 && lead < 0xf0 ? 3
-                               : lead >= 0xc2 && lead < 0xe0 ? 2
-                                                             : 0;
-    if (length == 0 || at + length <= text.size()) {
-        return false;
-    }
-    for (std::size_t i = at + 1; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xc0U) != 0x80U) {
-            return false;
-        }
-    }
-    return true;
 }
 
 unsigned isoRank(char c) {
@@ -278,7 +223,7 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     // scan keeps of the name and of the extension then follows from its limits alone, every dot
     // before the extension's becomes '_' as other characters do, and each byte kept is mapped as
     // it stands.
-    const std::size_t dot = mapped != nullptr ? mapped->lastDot : lastDotOf(name);
+    const std::size_t dot = mapped != nullptr ? mapped->lastDot() : lastDotOf(name);
     const bool dotStartsExtension =
         dot == std::string_view::npos || (dot + 1 < name.size() && name[dot + 1] != '~');
     if (name.empty() || name.front() == '.' || !dotStartsExtension ||
@@ -288,11 +233,11 @@ void writeGenisoimageIsoName(std::string_view name, bool folder, std::string& ou
     }
     // Built in place: at most 31 characters, a dot and the version, with room after them for a
     // whole copy of mapped characters.
-    std::array<char, isoNameLimit + 4 + mappedNameRoom> built{};
+    PaddedArray<isoNameLimit + 4> built{};
     std::size_t size = 0;
     const auto map = [&](std::size_t from, std::size_t count) {
         if (mapped != nullptr) {
-            std::memcpy(built.data() + size, mapped->characters + from, mappedNameRoom);
+            mapped->from(from).copyTo(built, size);
             size += count;
             return;
         }
@@ -355,14 +300,16 @@ JolietLength genisoimageJolietLength(std::string_view name) {
     }
     std::size_t at = 0;
     std::size_t characters = 0;
-    char32_t c = 0;
     while (at < name.size() && characters < jolietNameLimit) {
-        if (!nextCharacter(name, at, c)) {
-            // A character cut short by the end of the name only ends its conversion there.
-            length.convertible = cutShortAtTheEnd(name, at);
+        const Utf8Character c = readUtf8(name, at);
+        if (!c.valid()) {
+            // iconv refuses the byte, but a character cut short by the end of the name only ends
+            // its conversion there.
+            length.convertible = c.cutShortByTheEnd;
             break;
         }
-        if (c > 0xffff) {
+        at += c.length;
+        if (c.value > 0xffff) {
             // joliet.c's joliet_strlen counts what iconv converts into UCS-2 before it refuses the
             // character, and convert_to_unicode, given room for just that, fills it and meets the
             // character with no room left: iconv tells it so (E2BIG), not that the character is
@@ -375,9 +322,9 @@ JolietLength genisoimageJolietLength(std::string_view name) {
     // still reads the character after them before it finds no room, and refuses it (EILSEQ,
     // on which genisoimage exits) when its bytes are not UTF-8. Its size (-print-size) is still
     // told, but no image is written.
-    if (characters == jolietNameLimit && at < name.size() && !nextCharacter(name, at, c) &&
-        !cutShortAtTheEnd(name, at)) {
-        length.convertible = false;
+    if (characters == jolietNameLimit && at < name.size()) {
+        const Utf8Character next = readUtf8(name, at);
+        length.convertible = next.valid() || next.cutShortByTheEnd;
     }
     length.bytes = 2 * characters;
     return length;

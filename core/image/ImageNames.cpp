@@ -1,5 +1,8 @@
 #include "core/image/ImageNames.h"
 
+#include "core/image/NameFastPaths.h"
+#include "core/image/Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -7,10 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace brimline::image {
 
@@ -23,48 +22,11 @@ constexpr char32_t unknown = U'_';
 bool decodeName(std::string_view name, std::u32string& out) {
     out.clear();
     bool allValid = true;
-    const auto byte = [&](std::size_t at) {
-        return static_cast<unsigned char>(name[at]);
-    };
     for (std::size_t at = 0; at < name.size();) {
-        const unsigned char lead = byte(at);
-        std::size_t length = 0;
-        char32_t value = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++at;
-            continue;
-        }
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            value = lead & 0x1FU;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            value = lead & 0x0FU;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            value = lead & 0x07U;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        }
-        bool valid = length != 0 && at + length <= name.size();
-        for (std::size_t i = 1; valid && i < length; ++i) {
-            const unsigned char next = byte(at + i);
-            valid = next >= (i == 1 ? low : 0x80) && next <= (i == 1 ? high : 0xBF);
-            value = (value << 6U) | (next & 0x3FU);
-        }
-        if (valid) {
-            out.push_back(value);
-            at += length;
-        } else {
-            out.push_back(unknown);
-            ++at;
-            allValid = false;
-        }
+        const Utf8Character character = readUtf8(name, at);
+        out.push_back(character.valid() ? character.value : unknown);
+        at += character.valid() ? character.length : 1;
+        allValid = allValid && character.valid();
     }
     return allValid;
 }
@@ -80,20 +42,6 @@ template <typename Char> char32_t codeOf(Char character) {
         return character;
     }
 }
-
-// Letters, digits and '_' as they are, letters upper case; anything else '_'.
-constexpr std::array<char, 128> dCharacters = [] {
-    std::array<char, 128> table{};
-    for (std::size_t c = 0; c < table.size(); ++c) {
-        const bool upper = c >= 'A' && c <= 'Z';
-        const bool digit = c >= '0' && c <= '9';
-        const bool lower = c >= 'a' && c <= 'z';
-        table[c] = upper || digit ? static_cast<char>(c)
-                   : lower        ? static_cast<char>(c - 'a' + 'A')
-                                  : '_';
-    }
-    return table;
-}();
 
 char dCharacter(char32_t c) {
     return c < dCharacters.size() ? dCharacters[c] : '_';
@@ -122,33 +70,26 @@ public:
         }
         m_size += count;
     }
-    // Characters already mapped: `mapped` has room to read a whole name's worth past `from`,
-    // where `from` is within the name. An extension of no characters may start past its end.
-    void addMapped(const char* mapped, std::size_t from, std::size_t count) {
+    // Characters already mapped, copied a whole name at a time. An extension of no characters
+    // may start past the name's end.
+    void addMapped(const MappedName& mapped, std::size_t from, std::size_t count) {
         if (count == 0) {
             return;
         }
-        std::memcpy(m_characters.data() + m_size, mapped + from, IsoName::capacity + 1);
+        mapped.from(from).copyTo(m_characters, m_size);
         m_size += std::min(count, IsoName::capacity - m_size);
     }
     void writeTo(IsoName& name) {
         // Zeros after the name, over what a copy of mapped characters left there.
         std::memset(m_characters.data() + m_size, 0, IsoName::capacity + 1);
-        name.assign(m_characters.data(), m_size);
+        name.assign(PaddedBytes::within(m_characters, 0), m_size);
     }
 
 private:
     // The name, with room for a whole name's copy after it. What the name has not reached is
     // never read.
-    std::array<char, 2 * (IsoName::capacity + 1)> m_characters;
+    PaddedArray<IsoName::capacity + 1> m_characters;
     std::size_t m_size = 0;
-};
-
-// A name of ASCII with its characters mapped already (mapPlainName).
-struct MappedCharacters {
-    std::size_t count;
-    const char* mapped;
-    [[nodiscard]] std::size_t size() const { return count; }
 };
 
 template <typename Char>
@@ -156,13 +97,13 @@ void addDCharacters(ShortName& out, Characters<Char> name, std::size_t from, std
     out.addDCharacters(name, from, count);
 }
 
-void addDCharacters(ShortName& out, MappedCharacters name, std::size_t from, std::size_t count) {
-    out.addMapped(name.mapped, from, count);
+void addDCharacters(ShortName& out, const MappedName& name, std::size_t from, std::size_t count) {
+    out.addMapped(name, from, count);
 }
 
 // Where the extension's dot is: the last dot, unless it is the first character and more than
 // an extension's three characters follow it (".config" is a hidden name, ".ini" an extension).
-template <typename Chars> std::size_t extensionDot(Chars name, std::size_t lastDot) {
+template <typename Chars> std::size_t extensionDotUnlessHidden(Chars name, std::size_t lastDot) {
     return lastDot == 0 && name.size() - 1 > 3 ? std::string_view::npos : lastDot;
 }
 
@@ -210,7 +151,7 @@ void addJolietCharacters(std::u16string& out, Characters<Char> name, std::size_t
 
 // Each name below comes with where its last dot is, found as the name was read.
 template <typename Chars> void isoFileNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
-    const std::size_t dot = extensionDot(chars, lastDot);
+    const std::size_t dot = extensionDotUnlessHidden(chars, lastDot);
     const std::size_t extension = dot == std::string_view::npos ? 0 : chars.size() - dot - 1;
     const std::size_t base = dot == std::string_view::npos ? chars.size() : dot;
     addDCharacters(out, chars, 0, std::min<std::size_t>(base, 8));
@@ -219,7 +160,7 @@ template <typename Chars> void isoFileNameOf(ShortName& out, Chars chars, std::s
 }
 
 template <typename Chars> void isoFolderNameOf(ShortName& out, Chars chars, std::size_t lastDot) {
-    const std::size_t dot = extensionDot(chars, lastDot);
+    const std::size_t dot = extensionDotUnlessHidden(chars, lastDot);
     if (dot == std::string_view::npos || dot + 1 == chars.size()) {
         const std::size_t end = dot == std::string_view::npos ? chars.size() : dot;
         addDCharacters(out, chars, 0, std::min<std::size_t>(end, 8));
@@ -283,14 +224,6 @@ template <typename Char> void addJolietFolderName(std::u16string& out, Character
     addJolietCharacters(out, chars, 0, std::min(chars.size(), libisofsJolietLimit));
 }
 
-constexpr std::uint64_t everyByte = 0x0101010101010101U;
-
-// The bytes of a word that are zero, each marked by its highest bit alone.
-std::uint64_t zeroBytes(std::uint64_t word) {
-    constexpr std::uint64_t low7 = everyByte * 0x7FU;
-    return ~(((word & low7) + low7) | word | low7);
-}
-
 } // namespace
 
 IsoName::IsoName(std::string_view text) {
@@ -302,161 +235,7 @@ IsoName::IsoName(std::string_view text) {
 
 IsoName::IsoName(const std::array<char, 32>& padded, std::size_t size) {
     static_assert(sizeof m_words == sizeof padded);
-    assign(padded.data(), size);
-}
-
-void IsoName::assign(const char* padded, std::size_t size) {
-    m_size = static_cast<std::uint8_t>(std::min(size, capacity));
-    for (std::size_t word = 0; word < m_words.size(); ++word) {
-        std::uint64_t value = 0;
-        std::memcpy(&value, padded + word * sizeof value, sizeof value);
-        // The first character highest, whatever the machine's byte order.
-        m_words[word] =
-            std::endian::native == std::endian::little ? __builtin_bswap64(value) : value;
-    }
-}
-
-#if defined(__SSE2__)
-namespace {
-
-// Sixteen bytes of a name at a time: their characters, and which of them are not plain and
-// which are dots, a bit for each.
-struct MappedBlock {
-    __m128i characters;
-    unsigned notPlain;
-    unsigned dots;
-};
-
-MappedBlock mapBlock(__m128i bytes) {
-    const auto equal = [bytes](char byte) {
-        return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(byte));
-    };
-    const auto within = [bytes](char low, char high) {
-        return _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(static_cast<char>(low - 1))),
-                             _mm_cmplt_epi8(bytes, _mm_set1_epi8(static_cast<char>(high + 1))));
-    };
-    const __m128i lower = within('a', 'z');
-    const __m128i kept = _mm_or_si128(_mm_or_si128(within('A', 'Z'), within('0', '9')), equal('_'));
-    const __m128i raised = _mm_sub_epi8(bytes, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
-    const __m128i letters = _mm_or_si128(kept, lower);
-    const __m128i characters =
-        _mm_or_si128(_mm_and_si128(letters, raised), _mm_andnot_si128(letters, _mm_set1_epi8('_')));
-    // Bytes are signed here: every byte from 0x80 on is below ' ' too.
-    const __m128i notPlain = _mm_or_si128(
-        _mm_or_si128(_mm_or_si128(_mm_cmplt_epi8(bytes, _mm_set1_epi8(' ')), equal('\x7f')),
-                     _mm_or_si128(equal('*'), equal('/'))),
-        _mm_or_si128(_mm_or_si128(within(':', ';'), equal('?')), equal('\\')));
-    return {characters, static_cast<unsigned>(_mm_movemask_epi8(notPlain)),
-            static_cast<unsigned>(_mm_movemask_epi8(equal('.')))};
-}
-
-std::size_t highestBit(unsigned bits) {
-    return static_cast<std::size_t>(std::bit_width(bits)) - 1;
-}
-
-// Names of eight bytes or more, in blocks of sixteen that overlap where the name is not a
-// multiple of them: the last block ends where the name ends, and the shortest names are read as
-// their first and last eight bytes.
-bool mapPlainBlocks(std::string_view name, char* out, std::size_t& lastDot) {
-    const std::size_t size = name.size();
-    lastDot = std::string_view::npos;
-    if (size < 16) {
-        const __m128i bytes = _mm_unpacklo_epi64(
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name.data())),
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(name.data() + size - 8)));
-        const MappedBlock block = mapBlock(bytes);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out), block.characters);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + size - 8),
-                         _mm_unpackhi_epi64(block.characters, block.characters));
-        if ((block.dots >> 8U) != 0) {
-            lastDot = size - 8 + highestBit(block.dots >> 8U);
-        } else if (block.dots != 0) {
-            lastDot = highestBit(block.dots);
-        }
-        return block.notPlain == 0;
-    }
-    unsigned notPlain = 0;
-    for (std::size_t at = 0;; at += 16) {
-        const std::size_t from = std::min(at, size - 16);
-        const MappedBlock block =
-            mapBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(name.data() + from)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + from), block.characters);
-        notPlain |= block.notPlain;
-        if (block.dots != 0) {
-            lastDot = from + highestBit(block.dots);
-        }
-        if (from + 16 == size) {
-            return notPlain == 0;
-        }
-    }
-}
-
-} // namespace
-#endif
-
-bool mapPlainName(std::string_view name, char* out, std::size_t& lastDot) {
-#if defined(__SSE2__)
-    if (name.size() >= 8) {
-        return mapPlainBlocks(name, out, lastDot);
-    }
-#endif
-    // Each byte's character, with the high bit set when the byte is not plain.
-    static constexpr std::array<unsigned char, 256> mapping = [] {
-        std::array<unsigned char, 256> table{};
-        for (std::size_t byte = 0; byte < table.size(); ++byte) {
-            const bool plain = byte >= 0x20 && byte < 0x7F && byte != '*' && byte != '/' &&
-                               byte != ':' && byte != ';' && byte != '?' && byte != '\\';
-            const auto character =
-                static_cast<unsigned char>(byte < 0x80 ? dCharacters[byte] : '_');
-            table[byte] = plain ? character : character | 0x80U;
-        }
-        return table;
-    }();
-    unsigned seen = 0;
-    lastDot = std::string_view::npos;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        const unsigned char character = mapping[byte];
-        seen |= character;
-        out[at] = static_cast<char>(character);
-        lastDot = byte == '.' ? at : lastDot;
-    }
-    return (seen & 0x80U) == 0;
-}
-
-std::size_t lastDotOf(std::string_view name) {
-    std::size_t end = name.size();
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; end >= sizeof(std::uint64_t); end -= sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, name.data() + end - sizeof word, sizeof word);
-            if (const std::uint64_t dots = zeroBytes(word ^ (everyByte * '.')); dots != 0) {
-                return end - sizeof word +
-                       static_cast<std::size_t>(63 - std::countl_zero(dots)) / 8;
-            }
-        }
-    }
-    return name.substr(0, end).rfind('.');
-}
-
-std::size_t firstDifference(std::string_view name, std::string_view other) {
-    const std::size_t common = std::min(name.size(), other.size());
-    std::size_t at = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + sizeof(std::uint64_t) <= common; at += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::uint64_t otherWord = 0;
-            std::memcpy(&word, name.data() + at, sizeof word);
-            std::memcpy(&otherWord, other.data() + at, sizeof otherWord);
-            if (const std::uint64_t differ = word ^ otherWord; differ != 0) {
-                return at + static_cast<std::size_t>(std::countr_zero(differ)) / 8;
-            }
-        }
-    }
-    while (at < common && name[at] == other[at]) {
-        ++at;
-    }
-    return at;
+    assign(PaddedBytes::within(padded, 0), size);
 }
 
 std::string IsoName::text() const {
@@ -470,27 +249,11 @@ std::string IsoName::text() const {
 
 void NameReader::read(std::string_view name) {
     m_bytes = name;
-    m_mapped = nullptr;
+    m_mapped.reset();
     // One pass finds the last dot and whether every byte is ASCII, as most names are.
-    std::uint64_t any = 0;
-    m_lastDot = std::string_view::npos;
-    std::size_t at = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; at + sizeof(std::uint64_t) <= name.size(); at += sizeof(std::uint64_t)) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, name.data() + at, sizeof word);
-            any |= word;
-            if (const std::uint64_t dots = zeroBytes(word ^ (everyByte * '.')); dots != 0) {
-                m_lastDot = at + static_cast<std::size_t>(63 - std::countl_zero(dots)) / 8;
-            }
-        }
-    }
-    for (; at < name.size(); ++at) {
-        const auto byte = static_cast<unsigned char>(name[at]);
-        any |= byte;
-        m_lastDot = byte == '.' ? at : m_lastDot;
-    }
-    m_ascii = (any & (everyByte * 0x80U)) == 0;
+    const AsciiScan scan = scanAscii(name);
+    m_ascii = scan.ascii;
+    m_lastDot = scan.lastDot;
     m_validUtf8 = true;
     if (!m_ascii) {
         m_validUtf8 = decodeName(name, m_characters);
@@ -502,8 +265,8 @@ void NameReader::read(std::string_view name, const MappedName& mapped) {
     m_bytes = name;
     m_ascii = true;
     m_validUtf8 = true;
-    m_lastDot = mapped.lastDot;
-    m_mapped = mapped.characters;
+    m_lastDot = mapped.lastDot();
+    m_mapped = mapped;
 }
 
 IsoName NameReader::isoName(bool folder, IsoLevel level) const {
@@ -527,8 +290,8 @@ void NameReader::writeIsoName(bool folder, IsoLevel level, IsoName& name) const 
             isoFileNameOf(out, chars, m_lastDot);
         }
     };
-    if (m_mapped != nullptr) {
-        make(MappedCharacters{m_bytes.size(), m_mapped});
+    if (m_mapped) {
+        make(*m_mapped);
     } else if (m_ascii) {
         make(m_bytes);
     } else {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/image/MappedNames.h"
+#include "core/image/NameFastPaths.h"
+
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -35,8 +41,18 @@ public:
     explicit IsoName(std::string_view text);
     // The name of the first `size` characters of `padded`, whose bytes after them are zero.
     IsoName(const std::array<char, 32>& padded, std::size_t size);
-    // The same from 32 bytes at `padded`.
-    void assign(const char* padded, std::size_t size);
+    // The same from bytes that can be read a whole name at a time.
+    void assign(PaddedBytes padded, std::size_t size) {
+        static_assert(sizeof m_words == mappedNameRoom);
+        m_size = static_cast<std::uint8_t>(std::min(size, capacity));
+        std::array<char, sizeof m_words> bytes;
+        padded.copyTo(bytes, 0);
+        m_words = std::bit_cast<decltype(m_words)>(bytes);
+        for (std::uint64_t& word : m_words) {
+            // The first character highest, whatever the machine's byte order.
+            word = std::endian::native == std::endian::little ? __builtin_bswap64(word) : word;
+        }
+    }
 
     [[nodiscard]] std::size_t size() const { return m_size; }
     [[nodiscard]] std::string text() const;
@@ -54,23 +70,6 @@ private:
     static_assert(sizeof m_words == 4 * sizeof(std::uint64_t), "operator== reads four words");
     std::uint8_t m_size = 0;
 };
-
-// How many bytes mapPlainName may write, and a reader of its names may read, past a name.
-inline constexpr std::size_t mappedNameRoom = 32;
-
-// A plain name read once for every writer: its bytes as the ISO 9660 trees write them, with
-// mappedNameRoom bytes after them to read, and where its last dot is.
-struct MappedName {
-    const char* characters = nullptr;
-    std::size_t lastDot = std::string_view::npos;
-};
-
-// Writes each byte of `name` to `out` as the ISO 9660 trees write it: letters upper case, digits
-// and '_' as they are, any other byte '_'; finds its last dot. Returns whether the name is plain:
-// ASCII that every writer's Joliet tree keeps and orders as its bytes, so that its key of
-// genisoimage's Joliet order (appendJolietKey) is its bytes. What it writes and finds stands for
-// the name only then; `out` has room for the name and mappedNameRoom bytes more.
-bool mapPlainName(std::string_view name, char* out, std::size_t& lastDot);
 
 // The names of one entry at a time, from the bytes of its name. A name of plain ASCII is read as
 // it is; only other names are decoded, into storage kept from name to name.
@@ -100,19 +99,12 @@ private:
     bool m_ascii = true;
     bool m_validUtf8 = true;
     std::size_t m_lastDot = std::string_view::npos; // among the characters
-    const char* m_mapped = nullptr;                 // the characters of a plain name, mapped
+    std::optional<MappedName> m_mapped;             // a plain name's, mapped already
     std::u32string m_characters;
 };
 
 // The most UCS-2 characters a Joliet name keeps when libisofs writes it.
 inline constexpr std::size_t libisofsJolietLimit = 64;
-
-// Where the last dot of a name is, or npos. Reads eight bytes at a time.
-[[nodiscard]] std::size_t lastDotOf(std::string_view name);
-
-// Where two names first differ: the length of the shorter when one begins the other. Reads eight
-// bytes at a time.
-[[nodiscard]] std::size_t firstDifference(std::string_view name, std::string_view other);
 
 // The ISO 9660 level 1 name of a file: up to eight characters, a dot, up to three characters of
 // the extension, all upper case, anything but letters, digits and '_' replaced by '_'.

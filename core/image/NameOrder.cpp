@@ -1,6 +1,7 @@
 #include "core/image/NameOrder.h"
 
 #include "core/image/Entry.h"
+#include "core/image/ImageNames.h"
 
 #include <algorithm>
 #include <array>
@@ -27,23 +28,15 @@ std::span<const Entry* const> NameOrder::sort(std::span<const Entry> entries) {
     // Most names differ in their first eight bytes: those are compared as one number, kept
     // beside each entry, and only names that share them are read further.
     m_keyed.clear();
-    m_mappedAt.clear();
+    m_mapped.clear();
     m_plain = true;
     m_repeats = false;
-    std::size_t used = 0;
     for (const Entry& entry : entries) {
         m_keyed.emplace_back(prefixKey(entry.name), &entry);
         if (!m_plain) {
             continue;
         }
-        const std::size_t room = entry.name.size() + mappedNameRoom;
-        if (used + room > m_mapped.size()) {
-            m_mapped.resize(std::max(2 * m_mapped.size(), used + room));
-        }
-        std::size_t lastDot = 0;
-        m_plain = mapPlainName(entry.name, m_mapped.data() + used, lastDot);
-        m_mappedAt.emplace_back(used, lastDot);
-        used += room;
+        m_plain = m_mapped.append(entry.name);
     }
     // Two names that are the same are compared with each other at least once: a sort must tell
     // the order of every two neighbours it leaves.

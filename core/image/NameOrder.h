@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/image/ImageNames.h"
+#include "core/image/MappedNames.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +26,12 @@ public:
     [[nodiscard]] bool repeats() const { return m_repeats; }
     // When they are plain, the name of the entry at `index` in the listing as mapPlainName
     // reads it, once for every writer.
-    [[nodiscard]] MappedName mapped(std::size_t index) const {
-        return {m_mapped.data() + m_mappedAt[index].first, m_mappedAt[index].second};
-    }
+    [[nodiscard]] MappedName mapped(std::size_t index) const { return m_mapped[index]; }
 
 private:
     std::vector<std::pair<std::uint64_t, const Entry*>> m_keyed; // with their first bytes
     std::vector<const Entry*> m_sorted;
-    std::vector<char> m_mapped;
-    std::vector<std::pair<std::size_t, std::size_t>> m_mappedAt; // with the last dot
+    MappedNames m_mapped;
     bool m_plain = true;
     bool m_repeats = false;
 };

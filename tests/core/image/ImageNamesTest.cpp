@@ -1,4 +1,5 @@
 #include "core/image/ImageNames.h"
+#include "core/image/MappedNames.h"
 
 #include "core/image/GenisoimageNames.h"
 #include "tests/support/CaseName.h"
@@ -106,14 +107,18 @@ TEST(MappedNameTest, GivesEachWriterTheNameItMakesItself) {
         names.push_back("." + std::string(length, 'h'));
     }
     int plainNames = 0;
+    image::MappedNames mappedNames;
     for (const std::string& name : names) {
-        std::vector<char> characters(name.size() + image::mappedNameRoom, 'Q');
-        image::MappedName mapped{characters.data()};
-        if (!image::mapPlainName(name, characters.data(), mapped.lastDot)) {
+        // A longer name mapped before, in the storage kept, fills the bytes that follow it.
+        mappedNames.clear();
+        mappedNames.append(std::string(name.size() + image::mappedNameRoom, 'Q'));
+        mappedNames.clear();
+        if (!mappedNames.append(name)) {
             continue;
         }
+        const image::MappedName mapped = mappedNames[0];
         ++plainNames;
-        EXPECT_EQ(mapped.lastDot, name.rfind('.')) << name;
+        EXPECT_EQ(mapped.lastDot(), name.rfind('.')) << name;
         image::NameReader byItself;
         byItself.read(name);
         image::NameReader fromMapped;
@@ -141,9 +146,9 @@ TEST(MappedNameTest, TellsPlainNamesAsTheJolietOrderDoes) {
             for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
                 std::string name(length, 'm');
                 name[at] = static_cast<char>(byte);
-                std::vector<char> mapped(length + image::mappedNameRoom);
+                std::vector<char> mapped(length);
                 std::size_t lastDot = 0;
-                const bool plain = image::mapPlainName(name, mapped.data(), lastDot);
+                const bool plain = image::mapPlainName(name, mapped, lastDot);
                 std::u16string key;
                 image::appendJolietKey(name, key);
                 EXPECT_EQ(plain, key == std::u16string(name.begin(), name.end()))
