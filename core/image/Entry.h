@@ -58,6 +58,12 @@ struct FolderPlace {
     // for that and takes it whole, with all below it, as it is.
     bool patternPath = false;
     bool takenWhole = false;
+    // How many levels below the root it is in the ISO 9660 tree of a writer that moves folders
+    // deeper than eight levels to the root (LibisofsRules::allowsDeepPaths): one once moved.
+    std::uint8_t isoDepth = 0;
+
+    // Whether such a writer moved it to the root.
+    [[nodiscard]] bool movedToRoot() const { return isoDepth == 1 && depth > 1; }
 };
 
 // libisofs matches the paths a program asks it to leave out as shell patterns (fnmatch): a path
@@ -99,6 +105,14 @@ struct FolderSectors {
     // make Brasero ask whether to write that tree (SelectionRules::asksBeforeLongNames).
     std::uint64_t jolietSectors = 0;
     std::uint64_t longNames = 0;
+    // Where the writer moves deep folders to the root (LibisofsRules::allowsDeepPaths): the
+    // records the moved folders add to the root after its own, with their continuation bytes,
+    // and the root's own lengths, which only the root sets.
+    std::uint64_t movedRecords = 0;
+    std::uint64_t movedRecordBytes = 0;
+    std::uint64_t movedContinuedBytes = 0;
+    std::uint64_t rootRecordBytes = 0;
+    std::uint64_t rootContinuedBytes = 0;
 
     FolderSectors& operator+=(const FolderSectors& other) {
         directorySectors += other.directorySectors;
@@ -106,6 +120,11 @@ struct FolderSectors {
         jolietPathTableBytes += other.jolietPathTableBytes;
         jolietSectors += other.jolietSectors;
         longNames += other.longNames;
+        movedRecords += other.movedRecords;
+        movedRecordBytes += other.movedRecordBytes;
+        movedContinuedBytes += other.movedContinuedBytes;
+        rootRecordBytes += other.rootRecordBytes;
+        rootContinuedBytes += other.rootContinuedBytes;
         return *this;
     }
 };

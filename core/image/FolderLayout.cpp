@@ -1,5 +1,7 @@
 #include "core/image/FolderLayout.h"
 
+#include "core/image/Iso9660.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -32,6 +34,8 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     FolderPlace place = parent;
     place.pathBytes = parent.pathBytes + 1 + static_cast<std::uint32_t>(name.size());
     place.depth = static_cast<std::uint8_t>(std::min(parent.depth + 1, UINT8_MAX));
+    const int isoDepth = parent.isoDepth + 1;
+    place.isoDepth = static_cast<std::uint8_t>(isoDepth > deepestIsoDepth ? 1 : isoDepth);
     place.patternPath = parent.patternPath || failsAsPattern(name);
     const bool hiddenName = pickingRules.leavesOutHidden && !isRoot && name.starts_with('.');
     const bool deep = pickingRules.deepestFolder != 0 && place.depth >= pickingRules.deepestFolder;
@@ -49,6 +53,7 @@ void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace p
             const FolderPlace shared = below(place, entry.name, isRoot);
             subfolder.pathBytes = shared.pathBytes;
             subfolder.depth = shared.depth;
+            subfolder.isoDepth = shared.isoDepth;
             subfolder.hidden = shared.hidden;
             subfolder.patternPath = shared.patternPath;
             subfolder.takenWhole = shared.takenWhole;

@@ -14,9 +14,45 @@ namespace brimline::image {
 
 namespace {
 
+// Whether the subfolders of a folder of this place lie deeper than an ISO 9660 tree that keeps to
+// eight levels allows.
+bool movesSubfoldersOf(const FolderPlace& place) {
+    return place.isoDepth + 1 > deepestIsoDepth;
+}
+
+// Whether two writers lay out a folder alike where no folder is moved for its depth.
+bool sameButForDeepPaths(const LibisofsRules& a, LibisofsRules b) {
+    b.allowsDeepPaths = a.allowsDeepPaths;
+    return a == b;
+}
+
+// The sectors that the records of the folders a writer moved to the root add to it, after its
+// own records. Only their number and total length are kept: they are placed as records of that
+// many bytes each on average, which is exact where their names are of one length.
+std::uint64_t movedToRootSectors(const FolderSectors& folders) {
+    if (folders.movedRecords == 0) {
+        return 0;
+    }
+    const std::uint64_t halves = folders.movedRecordBytes / 2;
+    const std::uint64_t longer = halves % folders.movedRecords;
+    const std::uint64_t each = 2 * (halves / folders.movedRecords);
+    std::uint64_t length = folders.rootRecordBytes;
+    for (std::uint64_t record = 0; record < folders.movedRecords; ++record) {
+        placeRecordWithinSector(length, each + (record < longer ? 2 : 0));
+    }
+    return sectorsFor(length) - sectorsFor(folders.rootRecordBytes) +
+           sectorsFor(folders.rootContinuedBytes + folders.movedContinuedBytes) -
+           sectorsFor(folders.rootContinuedBytes);
+}
+
 constexpr std::size_t rootExtras = sharingField + continuationField; // the root's marker, pointer
 constexpr std::size_t jolietPathLimit = 240;
 constexpr int mostMangleDigits = 7;
+// The Rock Ridge fields of a folder moved to the root (rrip_calc_len of rockridge.c): the link to
+// it where it was (CL), the link back from its ".." (PL), its mark where it is now (RE).
+constexpr std::size_t childLinkField = 12;
+constexpr std::size_t parentLinkField = 12;
+constexpr std::size_t relocatedField = 4;
 
 // The Rock Ridge fields of a record that holds `used` bytes before them: their length inside
 // the record and the length they add to the folder's continuation area.
@@ -35,9 +71,9 @@ struct SystemUse {
 class SystemUseFit {
 public:
     SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField,
-                 std::uint64_t area)
+                 std::uint64_t area, std::size_t movedField = 0)
         : m_entry(entry), m_space(longestRecord - used - 1),
-          m_fixed(attributesField + timesField +
+          m_fixed(attributesField + timesField + movedField +
                   (entry.kind == EntryKind::device ? deviceField : 0)),
           m_area(area) {}
 
@@ -350,8 +386,9 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
     const std::uint64_t pathTables =
         2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
         (joliet ? 2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes) : 0);
-    const std::uint64_t structure =
-        leadSectors + folders.directorySectors - (joliet ? 0 : folders.jolietSectors) + pathTables;
+    const std::uint64_t structure = leadSectors + folders.directorySectors +
+                                    movedToRootSectors(folders) -
+                                    (joliet ? 0 : folders.jolietSectors) + pathTables;
     return std::max(firstDataSector, structure + emptyFileSectors) + dataSectors +
            rules.paddingSectors;
 }
@@ -375,7 +412,7 @@ LibisofsFolder::LibisofsFolder() {
             for (std::size_t earlier = 0; earlier + 1 < m_served.size(); ++earlier) {
                 if (rules.selection.picks() && served.twin == SIZE_MAX &&
                     !m_served[earlier].selection->picks() &&
-                    *m_served[earlier].rules == rules.libisofs) {
+                    sameButForDeepPaths(*m_served[earlier].rules, rules.libisofs)) {
                     served.twin = earlier;
                 }
             }
@@ -401,7 +438,9 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         writer.joliet.clear();
         writer.keepsFolder = keepsFolder(*writer.selection, place);
         writer.likeTwin = writer.twin != SIZE_MAX && writer.keepsFolder &&
-                          !(folder.isRoot && writer.selection->addsChecksumFile);
+                          !(folder.isRoot && writer.selection->addsChecksumFile) &&
+                          !(!writer.rules->allowsDeepPaths &&
+                            (folder.isRoot || place.movedToRoot() || movesSubfoldersOf(place)));
     }
     m_jolietNames.clear();
     m_findings = &out.findings;
@@ -545,7 +584,7 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
             each.jolietSectors = layOutJoliet(writer, each.jolietPathTableBytes);
             each.directorySectors = each.jolietSectors;
         }
-        each.directorySectors += layOutIso(writer, folder.isRoot, each.isoPathTableBytes);
+        each.directorySectors += layOutIso(writer, folder, each);
     }
 }
 
@@ -557,7 +596,8 @@ const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
     if (!selection.picks()) {
         return leftOut(*writer.rules, entry) ? nullptr : &entry;
     }
-    if (!writer.keepsFolder || entry.kind == EntryKind::special) {
+    // Fifos and sockets it adds as libisofs finds them in a folder it fills.
+    if (!writer.keepsFolder) {
         return nullptr;
     }
     if (folder.place.takenWhole) {
@@ -586,8 +626,8 @@ void LibisofsFolder::noteLongName(const Served& writer, const Entry& entry, cons
                                   const FolderToLayOut& folder, FolderLaidOut& out) {
     constexpr std::size_t longestAsked = 64;
     if (!writer.selection->asksBeforeLongNames || shown.name.size() <= longestAsked ||
-        shown.kind == EntryKind::link || folder.place.takenWhole ||
-        hiddenBelowWatched(entry, folder.isRoot) ||
+        shown.kind == EntryKind::link || shown.kind == EntryKind::special ||
+        folder.place.takenWhole || hiddenBelowWatched(entry, folder.isRoot) ||
         (image::isFolder(shown) &&
          FolderLayout::below(folder.place, entry.name, folder.isRoot).takenWhole)) {
         return;
@@ -758,9 +798,14 @@ void LibisofsFolder::renameJoliet(Served& writer) {
     sortJoliet(children);
 }
 
-std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
-                                        std::uint64_t& pathTableBytes) {
+// Where the writer moves deep folders to the root, a subfolder moved leaves a record that points to
+// it, and adds one to the root; the folder moved points back from its "..".
+std::uint64_t LibisofsFolder::layOutIso(Served& writer, const FolderToLayOut& folder,
+                                        FolderSectors& each) {
     const LibisofsRules& rules = *writer.rules;
+    const bool isRoot = folder.isRoot;
+    const bool movesSubfolders = !rules.allowsDeepPaths && movesSubfoldersOf(folder.place);
+    const bool moved = !rules.allowsDeepPaths && folder.place.movedToRoot();
     std::vector<IsoChild>& children = writer.iso;
     sortIso(children);
     const auto equalNames = [](const IsoChild& a, const IsoChild& b) {
@@ -772,18 +817,31 @@ std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
     const std::size_t fixed = rules.attributesField + timesField + rules.dotNameField;
     std::uint64_t length = 0;
     placeRecordWithinSector(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
-    placeRecordWithinSector(length, dotRecord + even(fixed));
+    placeRecordWithinSector(length, dotRecord + even(fixed + (moved ? parentLinkField : 0)));
     std::uint64_t continued = isRoot ? rules.extensionReference : 0;
     for (const IsoChild& child : children) {
-        const bool folder = isFolder(*child.entry);
-        const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
-        const SystemUse use =
-            SystemUseFit(*child.entry, head, rules.attributesField, continued).fit();
+        const bool subfolder = isFolder(*child.entry);
+        const bool movedAway = subfolder && movesSubfolders;
+        const std::size_t head = even(recordHead + child.name.size() + (subfolder ? 0 : 2));
+        const SystemUse use = SystemUseFit(*child.entry, head, rules.attributesField, continued,
+                                           movedAway ? childLinkField : 0)
+                                  .fit();
         placeRecordWithinSector(length, head + use.inRecord);
         continued += use.continued;
-        if (folder) {
-            pathTableBytes += pathTableEntry(child.name.size());
+        if (movedAway) {
+            const SystemUse atRoot =
+                SystemUseFit(*child.entry, head, rules.attributesField, 0, relocatedField).fit();
+            ++each.movedRecords;
+            each.movedRecordBytes += head + atRoot.inRecord;
+            each.movedContinuedBytes += atRoot.continued;
         }
+        if (subfolder) {
+            each.isoPathTableBytes += pathTableEntry(child.name.size());
+        }
+    }
+    if (isRoot && !rules.allowsDeepPaths) {
+        each.rootRecordBytes = length;
+        each.rootContinuedBytes = continued;
     }
     return sectorsFor(length) + sectorsFor(continued);
 }

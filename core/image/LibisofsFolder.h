@@ -89,7 +89,7 @@ private:
     // A link to "/" that a writer replaces by a copy of it: it never finishes.
     void stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder, FolderLaidOut& out);
 
-    std::uint64_t layOutIso(Served& writer, bool isRoot, std::uint64_t& pathTableBytes);
+    std::uint64_t layOutIso(Served& writer, const FolderToLayOut& folder, FolderSectors& each);
     std::uint64_t layOutJoliet(Served& writer, std::uint64_t& pathTableBytes);
     void sortIso(std::vector<IsoChild>& children);
     void sortJoliet(std::vector<JolietChild>& children);

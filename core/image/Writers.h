@@ -67,6 +67,10 @@ struct LibisofsRules {
     bool stopsAtUnreadableLink;
     // Whether the image holds a Joliet tree beside the ISO 9660 one.
     bool writesJoliet = true;
+    // Whether a folder may lie deeper than eight levels in the ISO 9660 tree; otherwise libisofs
+    // moves it to the root with what it holds (reorder_tree of ecma119_tree.c), leaving in its
+    // place a record that points to it.
+    bool allowsDeepPaths = true;
 
     friend constexpr bool operator==(const LibisofsRules&, const LibisofsRules&) = default;
 };
@@ -189,14 +193,15 @@ inline constexpr std::array<WriterRow, 4> writerTable{{
       StopKind::nameNotWritable}},
     // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins: ISO 9660
     // level 2 names (level 3, the same names, once a file is larger than 2 GiB), Rock Ridge 1.12,
-    // Joliet, no padding. A name longer than 64 bytes raises a question with no default answer;
+    // Joliet, no padding, folders deeper than eight levels moved to the root. A name longer than 64
+    // bytes raises a question with no default answer;
     // closed, it writes no Joliet tree, as here. A folder six levels deep raises another; closed,
     // it leaves the folder out. So does the question whether a watched folder should replace one of
     // its name added before: Brasero keeps the first.
     {Writer::brasero,
      {"Brasero", "brasero", "as Brasero writes it by default, its questions closed"},
      {&libisofsLayout,
-      {IsoLevel::two, 44, 182, 5, true, 4, false, true},
+      {IsoLevel::two, 44, 182, 5, true, 4, false, true, false},
       0,
       0,
       true,

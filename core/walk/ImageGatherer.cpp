@@ -32,13 +32,15 @@ std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
 }
 
 // A path longer than 0xffff in the Joliet tree is as much out of it as one of 241: the length is
-// kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, the depth
-// in 8 and the length of its path on the disc in 32.
+// kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, its
+// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 8 and the length of its
+// path on the disc in 32.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
     return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
            (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
            (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
-           (FolderToken{place.depth} << 24U) | (FolderToken{place.pathBytes} << 32U);
+           (FolderToken{place.isoDepth & 0xfU} << 20U) | (FolderToken{place.depth} << 24U) |
+           (FolderToken{place.pathBytes} << 32U);
 }
 
 image::FolderPlace ImageWalk::placeOf(FolderToken token) {
@@ -48,6 +50,7 @@ image::FolderPlace ImageWalk::placeOf(FolderToken token) {
     place.hidden = ((token >> 17U) & 1U) != 0;
     place.patternPath = ((token >> 18U) & 1U) != 0;
     place.takenWhole = ((token >> 19U) & 1U) != 0;
+    place.isoDepth = static_cast<std::uint8_t>((token >> 20U) & 0xfU);
     place.depth = static_cast<std::uint8_t>(token >> 24U);
     place.pathBytes = static_cast<std::uint32_t>(token >> 32U);
     return place;

@@ -90,6 +90,33 @@ const TreeRow braseroRows[] = {
          }
          tree.folder("b/c/d/e");
      }},
+    // A backslash fails as a pattern: the folder six levels down is taken whole after all.
+    {"FifoOfALongNameTakenWhole", // its name goes on in a continuation area
+     [](TemporaryTree& tree) {
+         tree.folder(R"(x=y\z/a/d/a/a/c/d/d/d/a/d/d/d)");
+         tree.fifo(R"(x=y\z/a/d/a/a/c/d/d/d/a/d/d/d/)" + repeated("〜語字ー語漢写日日う。", 4));
+     }},
+    {"FifoOfALongNameKept",
+     [](TemporaryTree& tree) {
+         tree.folder("a");
+         tree.fifo("a/" + repeated("〜語字ー語漢写日日う。", 4));
+     }},
+    {"TakenWholePastEightLevels", // moved to the root, twice along the chain
+     [](TemporaryTree& tree) {
+         std::string path = R"(deep\one)";
+         for (int level = 2; level <= 20; ++level) {
+             path += "/" + std::string(level % 3 == 0 ? 30 : 2, static_cast<char>('a' + level));
+             tree.file(path + "/file" + std::to_string(level), 100);
+         }
+         tree.folder(R"(deep\one/bb/other/c/d/e/f/g/h/i)");
+     }},
+    {"ManyFoldersPastEightLevels", // each leaves a record that points to it, and adds one to the
+                                   // root
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 60; ++i) {
+             tree.file(R"(deep\one/a/b/c/d/e/sub)" + std::to_string(100 + i) + "/file", 10);
+         }
+     }},
 };
 
 } // namespace
