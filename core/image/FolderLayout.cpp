@@ -39,7 +39,10 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     place.patternPath = parent.patternPath || failsAsPattern(name);
     const bool hiddenName = pickingRules.leavesOutHidden && !isRoot && name.starts_with('.');
     const bool deep = pickingRules.deepestFolder != 0 && place.depth >= pickingRules.deepestFolder;
-    place.takenWhole = parent.takenWhole || ((hiddenName || deep) && place.patternPath);
+    // Only a folder the writer keeps lists what it leaves out; what lies below one it left out
+    // is gone with it.
+    const bool listed = keepsFolder(pickingRules, parent);
+    place.takenWhole = parent.takenWhole || (listed && (hiddenName || deep) && place.patternPath);
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
     return place;
 }

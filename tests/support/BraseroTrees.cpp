@@ -110,6 +110,12 @@ const TreeRow braseroRows[] = {
          }
          tree.folder(R"(deep\one/bb/other/c/d/e/f/g/h/i)");
      }},
+    {"PatternNamesBelowFoldersLeftOut", // gone with the hidden or deep folder above them
+     [](TemporaryTree& tree) {
+         tree.file(R"(.h/d/m\q/d/d/file)", 3000);
+         tree.file(R"(a/b/c/d/_/d/x\y/d/file)", 5000);
+         tree.file(R"(a/b/c/d/_/d/x\y/d/e/f/g/h/file)", 7000);
+     }},
     {"ManyFoldersPastEightLevels", // each leaves a record that points to it, and adds one to the
                                    // root
      [](TemporaryTree& tree) {
