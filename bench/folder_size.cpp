@@ -19,12 +19,18 @@ namespace {
 using brimline::image::FindingKind;
 using brimline::image::Writer;
 
-constexpr std::array<std::pair<FindingKind, const char*>, 5> kindWords{{
+constexpr std::array<std::pair<FindingKind, const char*>, 11> kindWords{{
     {FindingKind::merged, "merged"},
     {FindingKind::jolietShortened, "joliet-shortened"},
     {FindingKind::jolietRenamed, "joliet-renamed"},
     {FindingKind::jolietLeftOut, "joliet-left-out"},
     {FindingKind::notUtf8, "not-utf8"},
+    {FindingKind::jolietQuestion, "joliet-question"},
+    {FindingKind::hiddenLeftOut, "hidden-left-out"},
+    {FindingKind::brokenLinkLeftOut, "broken-link-left-out"},
+    {FindingKind::linkReplaced, "link-replaced"},
+    {FindingKind::linkLoopLeftOut, "link-loop-left-out"},
+    {FindingKind::deepLeftOut, "deep-left-out"},
 }};
 
 using brimline::image::writerTable;
@@ -96,8 +102,12 @@ std::string usage() {
                        "; then one line for each kind of change that writer makes, "
                        "KIND<TAB>COUNT<TAB>FIRST-PATH, KIND one of merged, joliet-shortened, "
                        "joliet-renamed, joliet-left-out, not-utf8, refused (a watched folder the "
-                       "writer does not add, by its path here) and path-tables-mismatch (folders "
-                       "genisoimage writes beside a file of their name: a damaged disc). WRITER "
+                       "writer does not add, by its path here), path-tables-mismatch (folders "
+                       "genisoimage writes beside a file of their name: a damaged disc) and, for "
+                       "Brasero, joliet-question (names over 64 bytes: its question closed, no "
+                       "Joliet), hidden-left-out, broken-link-left-out, link-replaced, "
+                       "link-loop-left-out, deep-left-out and checksum-file (the files its "
+                       "checksum file lists, then its size in bytes in place of the path). WRITER "
                        "all prints the sizes of every writer, one line each in the order above, "
                        "`-` for a writer that writes no image, from one walk.",
                    optionIndent, width) +
@@ -292,5 +302,10 @@ int main(int argc, char** argv) {
                     image.refusedFolders.front().c_str());
     }
     printFinding("path-tables-mismatch", image.pathTablesMismatch);
+    if (writerTable[place].rules.selection.addsChecksumFile) {
+        std::printf("checksum-file\t%llu\t%llu\n",
+                    static_cast<unsigned long long>(image.checksummedFiles),
+                    static_cast<unsigned long long>(image.checksumFileBytes));
+    }
     return 0;
 }

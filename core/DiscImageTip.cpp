@@ -59,19 +59,33 @@ constexpr std::array<std::pair<image::FindingKind, std::string_view>, 5> finding
     {image::FindingKind::notUtf8, texts::notUtf8Names},
 }};
 
+// What a writer that picks what it takes leaves out or replaces, after its name.
+constexpr std::array<std::pair<image::FindingKind, std::string_view>, 5> selectionLabels{{
+    {image::FindingKind::hiddenLeftOut, texts::hiddenLeftOutNames},
+    {image::FindingKind::brokenLinkLeftOut, texts::brokenLinksLeftOut},
+    {image::FindingKind::linkReplaced, texts::linksReplaced},
+    {image::FindingKind::linkLoopLeftOut, texts::linkLoopsLeftOut},
+    {image::FindingKind::deepLeftOut, texts::deepFoldersLeftOut},
+}};
+
 std::string example(std::string_view path) {
     return std::string(texts::findingExampleOpen) + shortenedPath(path, examplePathCharacters) +
            std::string(texts::findingExampleClose);
 }
 
-std::string findingLines(const image::Findings& findings) {
+template <std::size_t count>
+std::string
+findingLines(const image::Findings& findings,
+             const std::array<std::pair<image::FindingKind, std::string_view>, count>& labels,
+             std::string_view writer = {}) {
     std::string lines;
-    for (const auto& [kind, label] : findingLabels) {
+    for (const auto& [kind, label] : labels) {
         const image::Finding& finding = findings[kind];
         if (finding.count == 0) {
             continue;
         }
         lines += '\n';
+        lines += writer;
         lines += label;
         lines += texts::discFitSeparator;
         lines += grouped(finding.count);
@@ -221,11 +235,40 @@ std::string refusedPart(const std::vector<std::string>& folders) {
     return part;
 }
 
+// Where names longer than 64 bytes make the writer ask whether to write Joliet: how many.
+std::string jolietQuestionPart(const image::DiscImage& image) {
+    const image::Finding& asked = image.findings[image::FindingKind::jolietQuestion];
+    if (asked.count == 0 || image.stopKind != image::StopKind::none || image.tooLargeFile) {
+        return {};
+    }
+    return std::string(texts::writerFitsGap) + std::string(texts::jolietQuestionOpen) +
+           grouped(asked.count) + std::string(texts::jolietQuestionClose);
+}
+
 // One writer's line: its size and whether it fits each disc, or why it writes no image; then
 // the folders it refuses.
 std::string writerLine(std::string_view name, const image::DiscImage& image,
                        std::int32_t unitDivisor) {
-    return writerSizeLine(name, image, unitDivisor) + refusedPart(image.refusedFolders);
+    return writerSizeLine(name, image, unitDivisor) + jolietQuestionPart(image) +
+           refusedPart(image.refusedFolders);
+}
+
+// What a writer that picks what it takes leaves out or replaces, and the checksum file it adds.
+std::string selectionLines(std::string_view name, const image::DiscImage& image) {
+    std::string lines = findingLines(image.findings, selectionLabels, name);
+    if (image.checksummedFiles != 0 || image.checksumFileBytes != 0) {
+        lines += '\n';
+        lines += name;
+        lines += texts::checksumFileAdded;
+        lines += texts::discFitSeparator;
+        lines += grouped(image.checksumFileBytes);
+        lines += texts::bytesUnit;
+        lines += texts::listOpen;
+        lines += grouped(image.checksummedFiles);
+        lines += texts::checksumFileFilesSuffix;
+        lines += texts::listClose;
+    }
+    return lines;
 }
 
 } // namespace
@@ -233,6 +276,7 @@ std::string writerLine(std::string_view name, const image::DiscImage& image,
 std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivisor) {
     std::string tip = titleLine();
     const image::Findings* findings = nullptr;
+    std::string selections;
     for (std::size_t place = 0; place < image::writerCount; ++place) {
         const image::WriterRow& row = image::writerTable[place];
         tip += '\n';
@@ -242,10 +286,16 @@ std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivis
         if (findings == nullptr && row.rules.changesNames) {
             findings = &images[place].findings;
         }
+        if (row.rules.selection.picks()) {
+            selections += selectionLines(row.names.shown, images[place]);
+        }
     }
     tip += '\n';
     tip += texts::imageAssumption;
-    return findings != nullptr ? tip + findingLines(*findings) : tip;
+    if (findings != nullptr) {
+        tip += findingLines(*findings, findingLabels);
+    }
+    return tip + selections;
 }
 
 } // namespace brimline

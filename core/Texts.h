@@ -112,6 +112,23 @@ inline constexpr std::string_view jolietRenamedNames =
 inline constexpr std::string_view jolietLeftOutPaths = "パスが長すぎてWindowsでは見えなくなるもの";
 inline constexpr std::string_view notUtf8Names =
     "UTF-8でない名前（Windowsでは一部の文字が「_」になります）";
+// Follows the line of a writer that asks whether to write a Joliet tree (Brasero) when names
+// longer than 64 bytes make it ask, with their count: "　64バイトを超える名前3件で質問あり、
+// 閉じた場合（Jolietなし）".
+inline constexpr std::string_view jolietQuestionOpen = "64バイトを超える名前";
+inline constexpr std::string_view jolietQuestionClose = "件で質問あり、閉じた場合（Jolietなし）";
+// One line each, after the others, for what a writer that picks what it takes (Brasero) leaves
+// out or replaces, its name first: "Braseroが入れない「.」で始まる名前（中身ごと）: 2件（例:
+// /a/.git）".
+inline constexpr std::string_view hiddenLeftOutNames = "が入れない「.」で始まる名前（中身ごと）";
+inline constexpr std::string_view brokenLinksLeftOut = "が入れないリンク切れのシンボリックリンク";
+inline constexpr std::string_view linksReplaced = "がリンク先の実体に置き換えるシンボリックリンク";
+inline constexpr std::string_view linkLoopsLeftOut = "がループとして入れないシンボリックリンク";
+inline constexpr std::string_view deepFoldersLeftOut = "が入れない6階層目のフォルダ（中身ごと）";
+// The checksum file it adds: "Braseroが加えるチェックサムファイル /.checksum.md5: 12,345バイト
+// （300ファイル分）".
+inline constexpr std::string_view checksumFileAdded = "が加えるチェックサムファイル /.checksum.md5";
+inline constexpr std::string_view checksumFileFilesSuffix = "ファイル分";
 inline constexpr std::string_view findingCountSuffix = "件";
 inline constexpr std::string_view findingExampleOpen = "（例: ";
 inline constexpr std::string_view findingExampleClose = "）";

@@ -18,11 +18,32 @@ enum class FindingKind : std::uint8_t {
     jolietRenamed,   // Joliet names given a number because cut names clashed
     jolietLeftOut,   // files and folders whose path is too long for the Joliet tree
     notUtf8,         // names with bytes that are not UTF-8
+    // What a writer that picks what of the folders it takes (SelectionRules) leaves out or
+    // replaces:
+    hiddenLeftOut,     // files and folders whose names begin with a dot, with all below them
+    brokenLinkLeftOut, // symbolic links that lead nowhere
+    linkReplaced,      // symbolic links replaced by the file or folder they lead to
+    linkLoopLeftOut,   // links to a folder that holds the watched folder or lies inside it
+    deepLeftOut,       // folders too deep, with all below them
+    jolietQuestion,    // names longer than 64 bytes, which make it ask whether to write Joliet
 };
 
-inline constexpr std::array<FindingKind, 5> findingKinds{
-    FindingKind::merged, FindingKind::jolietShortened, FindingKind::jolietRenamed,
-    FindingKind::jolietLeftOut, FindingKind::notUtf8};
+inline constexpr std::array<FindingKind, 11> findingKinds{FindingKind::merged,
+                                                          FindingKind::jolietShortened,
+                                                          FindingKind::jolietRenamed,
+                                                          FindingKind::jolietLeftOut,
+                                                          FindingKind::notUtf8,
+                                                          FindingKind::hiddenLeftOut,
+                                                          FindingKind::brokenLinkLeftOut,
+                                                          FindingKind::linkReplaced,
+                                                          FindingKind::linkLoopLeftOut,
+                                                          FindingKind::deepLeftOut,
+                                                          FindingKind::jolietQuestion};
+
+// Whether a kind of change is one of what a writer that picks what it takes does.
+[[nodiscard]] constexpr bool isSelection(FindingKind kind) {
+    return kind >= FindingKind::hiddenLeftOut;
+}
 
 // One kind of change: how often the writer makes it, and the path on the disc where it makes it
 // first.
@@ -78,6 +99,10 @@ struct DiscImage {
     // with all below it beside, unlisted in the path tables, and writes path tables that do not
     // match the folders it lists: the image it writes is damaged.
     Finding pathTablesMismatch;
+    // Brasero: the bytes of the checksum file it adds at the root (SelectionRules::
+    // addsChecksumFile), and how many regular files it lists.
+    std::uint64_t checksumFileBytes = 0;
+    std::uint64_t checksummedFiles = 0;
 
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };

@@ -36,7 +36,42 @@ void DiscImageTally::addData(std::size_t place, std::uint64_t bytes) {
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
     for (std::size_t place = 0; place < writerCount; ++place) {
-        addData(place, bytes);
+        if (!writerTable[place].rules.selection.picks()) {
+            addData(place, bytes);
+        }
+    }
+}
+
+// A checksum line is 32 hex digits, two spaces, the path without its first slash and a newline.
+void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& folder) {
+    constexpr std::uint64_t lineBytes = 32 + 2 + 1;
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        const SelectionRules& rules = writerTable[place].rules.selection;
+        if (!rules.picks() || !keepsFolder(rules, folder)) {
+            continue;
+        }
+        Part& part = m_parts[place];
+        part.dataSectors += files.dataSectors + files.hiddenPatternSectors +
+                            (folder.patternPath ? files.hiddenSectors : 0);
+        if (folder.takenWhole) {
+            // libisofs took the folder as it is; the checksum plugin, which leaves out paths by
+            // their exact text, lists none of it.
+            part.dataSectors += folder.patternPath ? 0 : files.hiddenSectors;
+            continue;
+        }
+        if (rules.addsChecksumFile) {
+            // "dir/name": the folder's path less its slash, a slash, the name.
+            part.checksumBytes += files.count * (lineBytes + folder.pathBytes) + files.nameBytes;
+            part.checksummed += files.count;
+        }
+    }
+}
+
+void DiscImageTally::addLinkTargetData(std::uint64_t bytes) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (writerTable[place].rules.selection.replacesLinks) {
+            addData(place, bytes);
+        }
     }
 }
 
@@ -115,6 +150,8 @@ void DiscImageTally::addFinding(FindingKind kind, std::uint64_t count, std::stri
 void DiscImageTally::addFoldersOf(std::size_t place, const Part& other) {
     Part& part = m_parts[place];
     part.folders += other.folders;
+    part.checksumBytes += other.checksumBytes;
+    part.checksummed += other.checksummed;
     if (other.stopKind != StopKind::none) {
         addStop(place, other.stop, other.stopKind);
     }
@@ -129,6 +166,22 @@ void DiscImageTally::add(const DiscImageTally& other) {
         m_parts[place].tooLargeFile = m_parts[place].tooLargeFile || theirs.tooLargeFile;
     }
     m_findings.add(other.m_findings);
+}
+
+void DiscImageTally::addPicked(const DiscImageTally& other) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (!writerTable[place].rules.selection.picks()) {
+            continue;
+        }
+        const Part& theirs = other.m_parts[place];
+        addFoldersOf(place, theirs);
+        m_parts[place].dataSectors += theirs.dataSectors;
+    }
+    for (const FindingKind kind : findingKinds) {
+        if (const Finding& found = other.m_findings[kind]; isSelection(kind) && found.count != 0) {
+            m_findings.add(kind, found.count, found.firstPath);
+        }
+    }
 }
 
 void DiscImageTally::addFolders(const DiscImageTally& other) {
@@ -147,7 +200,8 @@ std::uint64_t DiscImageTally::sectors(Writer writer) const {
     const std::size_t place = placeOf(writer);
     const WriterRules& rules = writerTable[place].rules;
     const Part& part = m_parts[place];
-    return rules.layout->imageSectors(rules, part.folders, part.dataSectors);
+    return rules.layout->imageSectors(rules, part.folders,
+                                      part.dataSectors + sectorsFor(part.checksumBytes));
 }
 
 DiscImage DiscImageTally::image(Writer writer) const {
@@ -160,11 +214,15 @@ DiscImage DiscImageTally::image(Writer writer) const {
     image.writerStops = part.stop;
     image.stopKind = part.stopKind;
     image.pathTablesMismatch = part.pathTablesMismatch;
-    if (rules.changesNames) {
-        image.findings = m_findings;
-    } else if (const Finding& merged = m_findings[FindingKind::merged]; merged.count != 0) {
+    image.checksumFileBytes = part.checksumBytes;
+    image.checksummedFiles = part.checksummed;
+    for (const FindingKind kind : findingKinds) {
         // Joining watched folders of one name is every writer's change.
-        image.findings.add(FindingKind::merged, merged.count, merged.firstPath);
+        const bool told = kind == FindingKind::merged ||
+                          (isSelection(kind) ? rules.selection.picks() : rules.changesNames);
+        if (const Finding& found = m_findings[kind]; told && found.count != 0) {
+            image.findings.add(kind, found.count, found.firstPath);
+        }
     }
     return image;
 }

@@ -23,8 +23,14 @@ namespace brimline::image {
 class DiscImageTally {
 public:
     void addFolder(const WriterSectors& folder);
-    // The data of a file of one link.
+    // The data of a file of one link, for the writers that take every file; those that pick
+    // what they take (SelectionRules::picks) count the files they keep with addKeptFiles.
     void addFileData(std::uint64_t bytes);
+    // The regular files of the folder at `folder` that a writer which picks what it takes keeps,
+    // if it keeps the folder: their data, and their lines in its checksum file.
+    void addKeptFiles(const KeptFiles& files, const FolderPlace& folder);
+    // The data of a file that a link leads to, which such a writer stores in the link's place.
+    void addLinkTargetData(std::uint64_t bytes);
     // The data of a file of several hard links, met for the first time: the writers that store
     // such data once add it (WriterRules::storesLinkedDataOnce).
     void addSharedFileData(std::uint64_t bytes);
@@ -44,6 +50,9 @@ public:
     void addFindings(std::string_view path, const FolderLaidOut& folder);
     void addFinding(FindingKind kind, std::uint64_t count, std::string_view path);
     void add(const DiscImageTally& other);
+    // What another tally holds for the writers that pick what they take alone: a copy that only
+    // they make, of a folder a link leads to.
+    void addPicked(const DiscImageTally& other);
     // The folders of another tally and the changes to their names, without the data that the
     // writers which store linked data once store elsewhere (the others' comes along).
     void addFolders(const DiscImageTally& other);
@@ -63,6 +72,8 @@ private:
         std::string stop;
         StopKind stopKind = StopKind::none;
         Finding pathTablesMismatch;
+        std::uint64_t checksumBytes = 0;
+        std::uint64_t checksummed = 0;
     };
 
     void addData(std::size_t place, std::uint64_t bytes);

@@ -31,6 +31,11 @@ struct Entry {
     std::string_view linkTarget;            // for symbolic links
     bool leadsNowhere = false;              // a symbolic link whose target does not exist
     const LinkStatus* linkStatus = nullptr; // for symbolic links with long targets
+    // For symbolic links, what the target is (a file, a folder or anything else), and whether it
+    // is a folder that holds the watched folder the link is in, or lies inside it.
+    EntryKind leadsTo = EntryKind::special;
+    bool loops = false;
+    bool leadsToRoot = false; // to "/", which Brasero would copy whole, never finishing
 };
 
 [[nodiscard]] inline bool isFolder(const Entry& entry) {
@@ -39,9 +44,55 @@ struct Entry {
 
 // Where a folder stands in the Joliet tree: the length its path counts there, and whether the
 // tree holds it at all (paths longer than the Joliet limit are left out, with what is below).
+// Beside it, what every writer's place shares: the length in bytes of the folder's path on the
+// disc, how many levels below the root it is, and whether a name on the way there, below a watched
+// folder, begins with a dot.
 struct FolderPlace {
     std::uint32_t jolietPath = 1; // the root's
     bool inJoliet = true;
+    std::uint32_t pathBytes = 0; // the root's, "" before the names below it
+    std::uint8_t depth = 0;
+    bool hidden = false;
+    // Whether its path on this machine does not match itself as a shell pattern
+    // (failsAsPattern), and whether a writer that picks what it takes failed to leave it out
+    // for that and takes it whole, with all below it, as it is.
+    bool patternPath = false;
+    bool takenWhole = false;
+    // How many levels below the root it is in the ISO 9660 tree of a writer that moves folders
+    // deeper than eight levels to the root (LibisofsRules::allowsDeepPaths): one once moved.
+    std::uint8_t isoDepth = 0;
+
+    // Whether such a writer moved it to the root.
+    [[nodiscard]] bool movedToRoot() const { return isoDepth == 1 && depth > 1; }
+};
+
+// libisofs matches the paths a program asks it to leave out as shell patterns (fnmatch): a path
+// with a backslash or a bracket expression does not match itself, and libisofs adds what it names
+// after all.
+[[nodiscard]] constexpr bool failsAsPattern(std::string_view name) {
+    if (name.find('\\') != std::string_view::npos) {
+        return true;
+    }
+    const std::size_t open = name.find('[');
+    return open != std::string_view::npos && name.find(']', open + 2) != std::string_view::npos;
+}
+
+// Whether a writer that picks what it takes keeps a folder of this place, with what it holds.
+[[nodiscard]] inline bool keepsFolder(const SelectionRules& rules, const FolderPlace& place) {
+    return place.takenWhole || (!(rules.leavesOutHidden && place.hidden) &&
+                                !(rules.deepestFolder != 0 && place.depth >= rules.deepestFolder));
+}
+
+// The regular files of one folder that such a writer keeps: how many, the bytes of their names,
+// and the sectors of their data where no other link to it stores it.
+struct KeptFiles {
+    std::uint64_t count = 0;
+    std::uint64_t nameBytes = 0;
+    std::uint64_t dataSectors = 0;
+    // The data of the files with names it leaves out, kept where leaving them out fails: those
+    // whose own names fail as patterns, and the others.
+    std::uint64_t hiddenPatternSectors = 0;
+    std::uint64_t hiddenSectors = 0;
 };
 
 // What one folder's listing adds to the disc: its directory sectors in both trees (with the
@@ -50,11 +101,30 @@ struct FolderSectors {
     std::uint64_t directorySectors = 0;
     std::uint64_t isoPathTableBytes = 0;
     std::uint64_t jolietPathTableBytes = 0;
+    // Of the directory sectors, those of the Joliet tree, and the names longer than 64 bytes that
+    // make Brasero ask whether to write that tree (SelectionRules::asksBeforeLongNames).
+    std::uint64_t jolietSectors = 0;
+    std::uint64_t longNames = 0;
+    // Where the writer moves deep folders to the root (LibisofsRules::allowsDeepPaths): the
+    // records the moved folders add to the root after its own, with their continuation bytes,
+    // and the root's own lengths, which only the root sets.
+    std::uint64_t movedRecords = 0;
+    std::uint64_t movedRecordBytes = 0;
+    std::uint64_t movedContinuedBytes = 0;
+    std::uint64_t rootRecordBytes = 0;
+    std::uint64_t rootContinuedBytes = 0;
 
     FolderSectors& operator+=(const FolderSectors& other) {
         directorySectors += other.directorySectors;
         isoPathTableBytes += other.isoPathTableBytes;
         jolietPathTableBytes += other.jolietPathTableBytes;
+        jolietSectors += other.jolietSectors;
+        longNames += other.longNames;
+        movedRecords += other.movedRecords;
+        movedRecordBytes += other.movedRecordBytes;
+        movedContinuedBytes += other.movedContinuedBytes;
+        rootRecordBytes += other.rootRecordBytes;
+        rootContinuedBytes += other.rootContinuedBytes;
         return *this;
     }
 };

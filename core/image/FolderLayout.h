@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace brimline::image {
@@ -25,7 +26,12 @@ public:
                                 std::span<const Entry> keptRecords = {});
     [[nodiscard]] const FolderLaidOut& laidOut() const { return m_out; }
 
+    // The place of a subfolder of that name, but for its place in the Joliet tree.
+    [[nodiscard]] static FolderPlace below(FolderPlace parent, std::string_view name, bool isRoot);
+
 private:
+    void placeSubfolders(std::span<const Entry> entries, FolderPlace place, bool isRoot);
+
     std::vector<std::unique_ptr<WriterLayout>> m_layouts;
     NameOrder m_byName;
     FolderLaidOut m_out;

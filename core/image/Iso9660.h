@@ -22,6 +22,8 @@ inline constexpr std::uint64_t sectorBytes = 2048;
 inline constexpr std::size_t recordHead = 33; // a directory record before its name
 inline constexpr std::size_t dotRecord = 34;  // the records of "." and ".." before their fields
 inline constexpr std::size_t longestRecord = 255;
+// The deepest a folder lies below the root in an ISO 9660 tree that keeps to eight levels.
+inline constexpr std::uint8_t deepestIsoDepth = 7;
 
 // A path table entry of a folder whose name has `nameBytes` bytes.
 [[nodiscard]] constexpr std::size_t pathTableEntry(std::size_t nameBytes) {

@@ -1,5 +1,6 @@
 #include "core/image/LibisofsFolder.h"
 
+#include "core/image/FolderLayout.h"
 #include "core/image/ImageNames.h"
 #include "core/image/Iso9660.h"
 
@@ -13,9 +14,45 @@ namespace brimline::image {
 
 namespace {
 
+// Whether the subfolders of a folder of this place lie deeper than an ISO 9660 tree that keeps to
+// eight levels allows.
+bool movesSubfoldersOf(const FolderPlace& place) {
+    return place.isoDepth + 1 > deepestIsoDepth;
+}
+
+// Whether two writers lay out a folder alike where no folder is moved for its depth.
+bool sameButForDeepPaths(const LibisofsRules& a, LibisofsRules b) {
+    b.allowsDeepPaths = a.allowsDeepPaths;
+    return a == b;
+}
+
+// The sectors that the records of the folders a writer moved to the root add to it, after its
+// own records. Only their number and total length are kept: they are placed as records of that
+// many bytes each on average, which is exact where their names are of one length.
+std::uint64_t movedToRootSectors(const FolderSectors& folders) {
+    if (folders.movedRecords == 0) {
+        return 0;
+    }
+    const std::uint64_t halves = folders.movedRecordBytes / 2;
+    const std::uint64_t longer = halves % folders.movedRecords;
+    const std::uint64_t each = 2 * (halves / folders.movedRecords);
+    std::uint64_t length = folders.rootRecordBytes;
+    for (std::uint64_t record = 0; record < folders.movedRecords; ++record) {
+        placeRecordWithinSector(length, each + (record < longer ? 2 : 0));
+    }
+    return sectorsFor(length) - sectorsFor(folders.rootRecordBytes) +
+           sectorsFor(folders.rootContinuedBytes + folders.movedContinuedBytes) -
+           sectorsFor(folders.rootContinuedBytes);
+}
+
 constexpr std::size_t rootExtras = sharingField + continuationField; // the root's marker, pointer
 constexpr std::size_t jolietPathLimit = 240;
 constexpr int mostMangleDigits = 7;
+// The Rock Ridge fields of a folder moved to the root (rrip_calc_len of rockridge.c): the link to
+// it where it was (CL), the link back from its ".." (PL), its mark where it is now (RE).
+constexpr std::size_t childLinkField = 12;
+constexpr std::size_t parentLinkField = 12;
+constexpr std::size_t relocatedField = 4;
 
 // The Rock Ridge fields of a record that holds `used` bytes before them: their length inside
 // the record and the length they add to the folder's continuation area.
@@ -34,9 +71,9 @@ struct SystemUse {
 class SystemUseFit {
 public:
     SystemUseFit(const Entry& entry, std::size_t used, std::size_t attributesField,
-                 std::uint64_t area)
+                 std::uint64_t area, std::size_t movedField = 0)
         : m_entry(entry), m_space(longestRecord - used - 1),
-          m_fixed(attributesField + timesField +
+          m_fixed(attributesField + timesField + movedField +
                   (entry.kind == EntryKind::device ? deviceField : 0)),
           m_area(area) {}
 
@@ -206,6 +243,18 @@ bool leftOut(const LibisofsRules& rules, const Entry& entry) {
             (entry.kind == EntryKind::link && (entry.leadsNowhere || targetTooLong(entry))));
 }
 
+// The checksum file a writer adds at the root (SelectionRules::addsChecksumFile).
+const Entry checksumFile{".checksum.md5", EntryKind::file, {}};
+
+bool hiddenBelowWatched(const Entry& entry, bool isRoot) {
+    return !isRoot && entry.name.starts_with('.');
+}
+
+bool replaceable(const Entry& entry) {
+    return entry.kind == EntryKind::link && !entry.leadsNowhere && !entry.loops &&
+           (entry.leadsTo == EntryKind::file || entry.leadsTo == EntryKind::folder);
+}
+
 // A child of a folder with a name of its own, while clashing names are made unique.
 template <typename Name> struct Renamed {
     Name name;
@@ -326,7 +375,9 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
                                            std::uint64_t dataSectors) {
     // Sectors before the directory trees: the system area, then the primary and Joliet volume
     // descriptors and the terminator.
-    constexpr std::uint64_t leadSectors = 16 + 3;
+    const bool joliet = rules.libisofs.writesJoliet &&
+                        !(rules.selection.asksBeforeLongNames && folders.longNames != 0);
+    const std::uint64_t leadSectors = 16 + (joliet ? 3 : 2);
     // The writer starts file data no earlier than this sector, after one sector that empty
     // files point to.
     constexpr std::uint64_t firstDataSector = 33;
@@ -334,8 +385,10 @@ std::uint64_t LibisofsFolder::imageSectors(const WriterRules& rules, const Folde
     // Each tree has its path table twice, in either byte order.
     const std::uint64_t pathTables =
         2 * sectorsFor(rootPathTableBytes + folders.isoPathTableBytes) +
-        2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes);
-    const std::uint64_t structure = leadSectors + folders.directorySectors + pathTables;
+        (joliet ? 2 * sectorsFor(rootPathTableBytes + folders.jolietPathTableBytes) : 0);
+    const std::uint64_t structure = leadSectors + folders.directorySectors +
+                                    movedToRootSectors(folders) -
+                                    (joliet ? 0 : folders.jolietSectors) + pathTables;
     return std::max(firstDataSector, structure + emptyFileSectors) + dataSectors +
            rules.paddingSectors;
 }
@@ -351,7 +404,18 @@ LibisofsFolder::LibisofsFolder() {
             if (m_renamesTold == SIZE_MAX && !rules.libisofs.dotsJolietFilesWithoutExtension) {
                 m_renamesTold = m_served.size();
             }
-            m_served.push_back({place, &rules.libisofs, {}, {}});
+            if (m_selectionTold == SIZE_MAX && rules.selection.picks()) {
+                m_selectionTold = m_served.size();
+            }
+            Served& served =
+                m_served.emplace_back(Served{place, &rules.libisofs, &rules.selection, {}, {}});
+            for (std::size_t earlier = 0; earlier + 1 < m_served.size(); ++earlier) {
+                if (rules.selection.picks() && served.twin == SIZE_MAX &&
+                    !m_served[earlier].selection->picks() &&
+                    sameButForDeepPaths(*m_served[earlier].rules, rules.libisofs)) {
+                    served.twin = earlier;
+                }
+            }
         }
     }
 }
@@ -372,10 +436,18 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     for (Served& writer : m_served) {
         writer.iso.clear();
         writer.joliet.clear();
+        writer.keepsFolder = keepsFolder(*writer.selection, place);
+        writer.likeTwin = writer.twin != SIZE_MAX && writer.keepsFolder &&
+                          !(folder.isRoot && writer.selection->addsChecksumFile) &&
+                          !(!writer.rules->allowsDeepPaths &&
+                            (folder.isRoot || place.movedToRoot() || movesSubfoldersOf(place)));
     }
     m_jolietNames.clear();
     m_findings = &out.findings;
     m_places.assign(entries.size(), {0, false});
+    m_replaced.clear();
+    m_replaced.reserve(entries.size());
+    m_replacedOf.assign(entries.size(), nullptr);
     const bool plain =
         place.inJoliet && byName.plain() &&
         std::all_of(folder.sorted.begin(), folder.sorted.end(),
@@ -393,15 +465,29 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
             m_findings->note(FindingKind::notUtf8, entry.name);
         }
         const bool isFolder = image::isFolder(entry);
+        if (replaceable(entry)) {
+            m_replacedOf[index] = &m_replaced.emplace_back(Entry{entry.name, entry.leadsTo, {}});
+        }
+        noteSelection(entry, folder);
         for (Served& writer : m_served) {
-            if (leftOut(*writer.rules, entry)) {
+            const Entry* const shown = written(writer, entry, folder);
+            writer.shown = shown;
+            if (writer.twin != SIZE_MAX && shown != m_served[writer.twin].shown) {
+                writer.likeTwin = false;
+            }
+            if (shown == nullptr) {
                 continue;
             }
             IsoChild& child = writer.iso.emplace_back();
-            child.entry = &entry;
-            m_reader.writeIsoName(isFolder, writer.rules->level, child.name);
+            child.entry = shown;
+            m_reader.writeIsoName(image::isFolder(*shown), writer.rules->level, child.name);
+            noteLongName(writer, entry, *shown, folder, out);
         }
+        const Entry* const replaced = m_replacedOf[index];
         if (!isFolder && entry.kind != EntryKind::file) {
+            if (entry.leadsToRoot) {
+                stopAtCopyOfRoot(entry, folder, out);
+            }
             // The first such link in the order of the names' bytes is the first on the disc.
             if (targetTooLong(entry)) {
                 for (const Served& writer : m_served) {
@@ -411,31 +497,41 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
                     }
                 }
             }
-            continue; // links and special files exist only in the Rock Ridge view
+            if (replaced == nullptr) {
+                continue; // links and special files exist only in the Rock Ridge view
+            }
         }
+        // A link a writer replaces by a file or folder is one in that writer's Joliet tree.
+        const bool jolietFolder = image::isFolder(replaced != nullptr ? *replaced : entry);
         if (!place.inJoliet) {
             continue;
         }
         const std::size_t at = m_jolietNames.size();
         const std::size_t length =
-            plain ? entry.name.size() : m_reader.appendJolietName(isFolder, m_jolietNames);
+            plain ? entry.name.size() : m_reader.appendJolietName(jolietFolder, m_jolietNames);
         const FolderPlace child = subfolderPlace(place, length);
         entryPlace = child;
         if (!child.inJoliet) {
             m_jolietNames.resize(at);
-            m_findings->note(FindingKind::jolietLeftOut, entry.name);
+            if (replaced == nullptr) {
+                m_findings->note(FindingKind::jolietLeftOut, entry.name);
+            }
             continue;
         }
         const JolietChild named{static_cast<std::uint32_t>(at), static_cast<std::uint32_t>(length),
-                                &entry};
-        if (length < m_reader.characterCount()) {
+                                replaced != nullptr ? replaced : &entry};
+        if (length < m_reader.characterCount() && replaced == nullptr) {
             m_findings->note(FindingKind::jolietShortened, entry.name);
         }
         // libisofs by itself gives a file without an extension a dot of its own, which also
         // counts in the length of its path.
-        const bool dotted = !isFolder && !m_reader.hasExtension();
+        const bool dotted = !jolietFolder && !m_reader.hasExtension();
         std::size_t dottedAt = SIZE_MAX;
         for (Served& writer : m_served) {
+            const Entry* const shown = written(writer, entry, folder);
+            if (!writer.rules->writesJoliet || shown == nullptr || shown->kind == EntryKind::link) {
+                continue;
+            }
             if (!dotted || !writer.rules->dotsJolietFilesWithoutExtension) {
                 writer.joliet.push_back(named);
                 continue;
@@ -453,7 +549,7 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
                 }
             }
             writer.joliet.push_back({static_cast<std::uint32_t>(dottedAt),
-                                     static_cast<std::uint32_t>(length + 1), &entry});
+                                     static_cast<std::uint32_t>(length + 1), named.entry});
         }
     }
     for (Served& writer : m_served) {
@@ -471,12 +567,114 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     }
     for (Served& writer : m_served) {
         FolderSectors& each = out.sectors[writer.place];
-        each = {};
-        if (place.inJoliet) {
-            each.directorySectors = layOutJoliet(writer, each.jolietPathTableBytes);
+        const std::uint64_t longNames = each.longNames;
+        if (writer.likeTwin) {
+            each = out.sectors[m_served[writer.twin].place];
+            each.longNames = longNames;
+            continue;
         }
-        each.directorySectors += layOutIso(writer, folder.isRoot, each.isoPathTableBytes);
+        each = {.longNames = longNames};
+        if (!writer.keepsFolder) {
+            continue;
+        }
+        if (folder.isRoot && writer.selection->addsChecksumFile) {
+            addChecksumFile(writer);
+        }
+        if (place.inJoliet && writer.rules->writesJoliet) {
+            each.jolietSectors = layOutJoliet(writer, each.jolietPathTableBytes);
+            each.directorySectors = each.jolietSectors;
+        }
+        each.directorySectors += layOutIso(writer, folder, each);
     }
+}
+
+// Where leaving an entry out fails (failsAsPattern), libisofs adds it as it is: a hidden file or
+// folder, or a link kept as a link.
+const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
+                                     const FolderToLayOut& folder) {
+    const SelectionRules& selection = *writer.selection;
+    if (!selection.picks()) {
+        return leftOut(*writer.rules, entry) ? nullptr : &entry;
+    }
+    // Fifos and sockets it adds as libisofs finds them in a folder it fills.
+    if (!writer.keepsFolder) {
+        return nullptr;
+    }
+    if (folder.place.takenWhole) {
+        return &entry;
+    }
+    const bool kept = folder.place.patternPath || failsAsPattern(entry.name);
+    if (selection.leavesOutHidden && hiddenBelowWatched(entry, folder.isRoot)) {
+        return kept ? &entry : nullptr;
+    }
+    const auto index = static_cast<std::size_t>(&entry - folder.entries.data());
+    if (entry.kind == EntryKind::link && selection.replacesLinks) {
+        const Entry* const replaced = m_replacedOf[index];
+        const bool excluded = entry.leadsNowhere || entry.loops;
+        return replaced != nullptr ? replaced : excluded && kept ? &entry : nullptr;
+    }
+    if (image::isFolder(entry) &&
+        !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, folder.isRoot))) {
+        return nullptr;
+    }
+    return &entry;
+}
+
+// Brasero asks before it writes a Joliet tree of a name longer than 64 bytes; only the names of
+// its project count, not those of what libisofs took whole.
+void LibisofsFolder::noteLongName(const Served& writer, const Entry& entry, const Entry& shown,
+                                  const FolderToLayOut& folder, FolderLaidOut& out) {
+    constexpr std::size_t longestAsked = 64;
+    if (!writer.selection->asksBeforeLongNames || shown.name.size() <= longestAsked ||
+        shown.kind == EntryKind::link || shown.kind == EntryKind::special ||
+        folder.place.takenWhole || hiddenBelowWatched(entry, folder.isRoot) ||
+        (image::isFolder(shown) &&
+         FolderLayout::below(folder.place, entry.name, folder.isRoot).takenWhole)) {
+        return;
+    }
+    ++out.sectors[writer.place].longNames; // kept when the folder's sectors are set
+    if (static_cast<std::size_t>(&writer - m_served.data()) == m_selectionTold) {
+        m_findings->note(FindingKind::jolietQuestion, shown.name);
+    }
+}
+
+void LibisofsFolder::stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder,
+                                      FolderLaidOut& out) {
+    for (const Served& writer : m_served) {
+        FolderStop& stop = out.stops[writer.place];
+        const Entry* const shown = written(writer, entry, folder);
+        if (writer.selection->replacesLinks && stop.name.empty() && shown != nullptr &&
+            shown != &entry) {
+            stop = {entry.name, StopKind::writerHangs};
+        }
+    }
+}
+
+void LibisofsFolder::noteSelection(const Entry& entry, const FolderToLayOut& folder) {
+    if (m_selectionTold == SIZE_MAX || !m_served[m_selectionTold].keepsFolder ||
+        folder.place.takenWhole) {
+        return;
+    }
+    const SelectionRules& selection = *m_served[m_selectionTold].selection;
+    if (entry.kind == EntryKind::link && entry.leadsNowhere) {
+        m_findings->note(FindingKind::brokenLinkLeftOut, entry.name);
+    } else if (selection.leavesOutHidden && hiddenBelowWatched(entry, folder.isRoot)) {
+        m_findings->note(FindingKind::hiddenLeftOut, entry.name);
+    } else if (entry.kind == EntryKind::link && entry.loops) {
+        m_findings->note(FindingKind::linkLoopLeftOut, entry.name);
+    } else if (entry.kind == EntryKind::link && replaceable(entry)) {
+        m_findings->note(FindingKind::linkReplaced, entry.name);
+    } else if (entry.kind == EntryKind::folder &&
+               !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, false))) {
+        m_findings->note(FindingKind::deepLeftOut, entry.name);
+    }
+}
+
+void LibisofsFolder::addChecksumFile(Served& writer) {
+    m_reader.read(checksumFile.name);
+    IsoChild& child = writer.iso.emplace_back();
+    child.entry = &checksumFile;
+    m_reader.writeIsoName(false, writer.rules->level, child.name);
 }
 
 // Equal names keep the order of the names on disk, which decides who gets which number.
@@ -600,9 +798,14 @@ void LibisofsFolder::renameJoliet(Served& writer) {
     sortJoliet(children);
 }
 
-std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
-                                        std::uint64_t& pathTableBytes) {
+// Where the writer moves deep folders to the root, a subfolder moved leaves a record that points to
+// it, and adds one to the root; the folder moved points back from its "..".
+std::uint64_t LibisofsFolder::layOutIso(Served& writer, const FolderToLayOut& folder,
+                                        FolderSectors& each) {
     const LibisofsRules& rules = *writer.rules;
+    const bool isRoot = folder.isRoot;
+    const bool movesSubfolders = !rules.allowsDeepPaths && movesSubfoldersOf(folder.place);
+    const bool moved = !rules.allowsDeepPaths && folder.place.movedToRoot();
     std::vector<IsoChild>& children = writer.iso;
     sortIso(children);
     const auto equalNames = [](const IsoChild& a, const IsoChild& b) {
@@ -614,18 +817,31 @@ std::uint64_t LibisofsFolder::layOutIso(Served& writer, bool isRoot,
     const std::size_t fixed = rules.attributesField + timesField + rules.dotNameField;
     std::uint64_t length = 0;
     placeRecordWithinSector(length, dotRecord + even(fixed + (isRoot ? rootExtras : 0)));
-    placeRecordWithinSector(length, dotRecord + even(fixed));
+    placeRecordWithinSector(length, dotRecord + even(fixed + (moved ? parentLinkField : 0)));
     std::uint64_t continued = isRoot ? rules.extensionReference : 0;
     for (const IsoChild& child : children) {
-        const bool folder = isFolder(*child.entry);
-        const std::size_t head = even(recordHead + child.name.size() + (folder ? 0 : 2));
-        const SystemUse use =
-            SystemUseFit(*child.entry, head, rules.attributesField, continued).fit();
+        const bool subfolder = isFolder(*child.entry);
+        const bool movedAway = subfolder && movesSubfolders;
+        const std::size_t head = even(recordHead + child.name.size() + (subfolder ? 0 : 2));
+        const SystemUse use = SystemUseFit(*child.entry, head, rules.attributesField, continued,
+                                           movedAway ? childLinkField : 0)
+                                  .fit();
         placeRecordWithinSector(length, head + use.inRecord);
         continued += use.continued;
-        if (folder) {
-            pathTableBytes += pathTableEntry(child.name.size());
+        if (movedAway) {
+            const SystemUse atRoot =
+                SystemUseFit(*child.entry, head, rules.attributesField, 0, relocatedField).fit();
+            ++each.movedRecords;
+            each.movedRecordBytes += head + atRoot.inRecord;
+            each.movedContinuedBytes += atRoot.continued;
         }
+        if (subfolder) {
+            each.isoPathTableBytes += pathTableEntry(child.name.size());
+        }
+    }
+    if (isRoot && !rules.allowsDeepPaths) {
+        each.rootRecordBytes = length;
+        each.rootContinuedBytes = continued;
     }
     return sectorsFor(length) + sectorsFor(continued);
 }

@@ -65,12 +65,31 @@ private:
     struct Served {
         std::size_t place;
         const LibisofsRules* rules;
+        const SelectionRules* selection;
         std::vector<IsoChild> iso;
         std::vector<JolietChild> joliet;
         JolietNames jolietNames = JolietNames::written;
+        bool keepsFolder = true; // the folder being laid out
+        // An earlier writer served with the same rules but that it takes every entry, and
+        // whether this one writes the folder's entries as that one does: its sectors are then
+        // the same, and it need not lay the folder out itself.
+        std::size_t twin = SIZE_MAX;
+        bool likeTwin = true;
+        const Entry* shown = nullptr; // in the entry being added
     };
 
-    std::uint64_t layOutIso(Served& writer, bool isRoot, std::uint64_t& pathTableBytes);
+    // The entry a writer writes in a listed entry's place, or none where it leaves it out.
+    [[nodiscard]] const Entry* written(const Served& writer, const Entry& entry,
+                                       const FolderToLayOut& folder);
+    // Notes what the writers that pick what they take make of an entry.
+    void noteSelection(const Entry& entry, const FolderToLayOut& folder);
+    void addChecksumFile(Served& writer);
+    void noteLongName(const Served& writer, const Entry& entry, const Entry& shown,
+                      const FolderToLayOut& folder, FolderLaidOut& out);
+    // A link to "/" that a writer replaces by a copy of it: it never finishes.
+    void stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder, FolderLaidOut& out);
+
+    std::uint64_t layOutIso(Served& writer, const FolderToLayOut& folder, FolderSectors& each);
     std::uint64_t layOutJoliet(Served& writer, std::uint64_t& pathTableBytes);
     void sortIso(std::vector<IsoChild>& children);
     void sortJoliet(std::vector<JolietChild>& children);
@@ -90,6 +109,12 @@ private:
     std::u16string m_jolietNames;       // the Joliet names of the folder, one after the other
     NameOrder m_byName;
     std::vector<FolderPlace> m_places; // of each entry, in the order of the entries
+    // The first writer served that picks what it takes, which tells what it leaves out.
+    std::size_t m_selectionTold = SIZE_MAX;
+    // Links replaced by what they lead to, in the order of the entries; room for every entry is
+    // kept, so that they stay where they are while the folder is laid out.
+    std::vector<Entry> m_replaced;
+    std::vector<const Entry*> m_replacedOf; // by entry: its replacement, or null
 };
 
 } // namespace brimline::image

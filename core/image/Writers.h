@@ -13,7 +13,7 @@
 // of its row.
 namespace brimline::image {
 
-enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage };
+enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage, brasero };
 
 // Why a writer writes no image, stopping at a path on the disc.
 enum class StopKind : std::uint8_t {
@@ -65,6 +65,39 @@ struct LibisofsRules {
     // A link that libisofs fails to add stops the writer; otherwise the link stays out, with
     // links that lead nowhere, fifos and sockets, as the burner adds only what it can stat.
     bool stopsAtUnreadableLink;
+    // Whether the image holds a Joliet tree beside the ISO 9660 one.
+    bool writesJoliet = true;
+    // Whether a folder may lie deeper than eight levels in the ISO 9660 tree; otherwise libisofs
+    // moves it to the root with what it holds (reorder_tree of ecma119_tree.c), leaving in its
+    // place a record that points to it.
+    bool allowsDeepPaths = true;
+
+    friend constexpr bool operator==(const LibisofsRules&, const LibisofsRules&) = default;
+};
+
+// What of the watched folders a burning program puts on the disc, where it does not take them
+// whole (Brasero with its default filters and plugins).
+struct SelectionRules {
+    // Names beginning with a dot below a watched folder are left out, with all below them; the
+    // watched folders themselves are kept.
+    bool leavesOutHidden = false;
+    // A symbolic link is replaced by what it leads to: a file by that file, a folder by a copy
+    // of it; a link that leads nowhere is left out, and so is one to a folder that holds the
+    // watched folder or lies inside it (a loop).
+    bool replacesLinks = false;
+    // A file at the root, /.checksum.md5, of one line for each regular file on the disc: 32 hex
+    // digits, two spaces, the file's path on the disc without its first slash, a newline.
+    bool addsChecksumFile = false;
+    // A folder this many levels below the root or deeper is left out, with all below it (the
+    // watched folder is level 1); 0: none is.
+    std::uint8_t deepestFolder = 0;
+    // A name longer than 64 bytes raises a question with no default answer; closed, the image
+    // has no Joliet tree.
+    bool asksBeforeLongNames = false;
+
+    // Whether the program picks what of the folders it takes: file data then counts only for
+    // the files it keeps.
+    [[nodiscard]] constexpr bool picks() const { return leavesOutHidden || replacesLinks; }
 };
 
 // What a watched folder of one name as an earlier one holds that clashes with what the earlier
@@ -101,6 +134,7 @@ struct WriterRules {
     bool changesNames;
     std::array<ClashOutcome, 4> onClash; // by Clash
     StopKind clashStop;
+    SelectionRules selection{};
 };
 
 // What a writer is called.
@@ -116,7 +150,7 @@ struct WriterRow {
     WriterRules rules;
 };
 
-inline constexpr std::array<WriterRow, 3> writerTable{{
+inline constexpr std::array<WriterRow, 4> writerTable{{
     // xorriso as `xorriso -as mkisofs -J -R` runs it: ISO 9660 level 1 names, Rock Ridge 1.10
     // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
     {Writer::xorriso,
@@ -132,10 +166,8 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
       StopKind::nameClash}},
     // libisofs as the Xfburn burner calls it: ISO 9660 level 3 names, Rock Ridge 1.12
     // ("IEEE_1282"), Joliet, no padding; a file of 4 GiB or more is written in sections.
-    // Brasero's calls match it for a tree without hidden files, symbolic links and names longer
-    // than 64 characters.
     {Writer::libisofs,
-     {"Xfburn・Brasero", "libisofs", "as Xfburn calls it"},
+     {"Xfburn", "libisofs", "as Xfburn calls it"},
      {&libisofsLayout,
       {IsoLevel::two, 44, 182, 5, true, 4, false},
       0,
@@ -159,6 +191,25 @@ inline constexpr std::array<WriterRow, 3> writerTable{{
       false,
       {ClashOutcome::stops, ClashOutcome::writesBeside, ClashOutcome::stops, ClashOutcome::stops},
       StopKind::nameNotWritable}},
+    // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins: ISO 9660
+    // level 2 names (level 3, the same names, once a file is larger than 2 GiB), Rock Ridge 1.12,
+    // Joliet, no padding, folders deeper than eight levels moved to the root. A name longer than 64
+    // bytes raises a question with no default answer;
+    // closed, it writes no Joliet tree, as here. A folder six levels deep raises another; closed,
+    // it leaves the folder out. So does the question whether a watched folder should replace one of
+    // its name added before: Brasero keeps the first.
+    {Writer::brasero,
+     {"Brasero", "brasero", "as Brasero writes it by default, its questions closed"},
+     {&libisofsLayout,
+      {IsoLevel::two, 44, 182, 5, true, 4, false, true, false},
+      0,
+      0,
+      true,
+      true,
+      false,
+      {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
+      StopKind::nameClash,
+      {true, true, true, 6, true}}},
 }};
 
 inline constexpr std::size_t writerCount = writerTable.size();
@@ -189,5 +240,15 @@ inline constexpr std::array<Writer, writerCount> writers = [] {
 [[nodiscard]] constexpr const WriterRules& rulesOf(Writer writer) {
     return rowOf(writer).rules;
 }
+
+// The rules of the writers that pick what they take (one such writer is in the table), or none.
+inline constexpr SelectionRules pickingRules = [] {
+    for (const WriterRow& row : writerTable) {
+        if (row.rules.selection.picks()) {
+            return row.rules.selection;
+        }
+    }
+    return SelectionRules{};
+}();
 
 } // namespace brimline::image

@@ -3,6 +3,9 @@
 #include "core/image/FolderLayout.h"
 #include "core/image/ImageNames.h"
 #include "core/image/LibisofsFolder.h"
+#include "core/walk/FolderCopyReader.h"
+#include "core/walk/ImageGatherer.h"
+#include "core/walk/LinkStatusCalls.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,11 +29,54 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
     m_measuring.add(tally);
 }
 
-void DiscImageEstimate::addTopFolder(std::string name, const std::string& folder,
-                                     std::vector<walk::FolderIdentity> lineage) {
+void DiscImageEstimate::addLinkedTargets(std::vector<LinkedTarget>& targets) {
     const std::lock_guard lock(m_mutex);
-    m_topFolders.push_back({name, folder, std::move(lineage), std::exchange(m_measuring, {}),
-                            std::exchange(m_measuringLinked, {})});
+    for (LinkedTarget& target : targets) {
+        m_targets.try_emplace({target.device, target.inode}, std::move(target));
+    }
+}
+
+void DiscImageEstimate::addFolderCopies(std::vector<FolderCopy>& copies) {
+    const std::lock_guard lock(m_mutex);
+    for (FolderCopy& copy : copies) {
+        m_copies.push_back(std::move(copy));
+    }
+}
+
+void DiscImageEstimate::addCopied(const image::DiscImageTally& tally) {
+    const std::lock_guard lock(m_mutex);
+    m_measuring.addPicked(tally);
+}
+
+void DiscImageEstimate::copyLinkedFolders(const std::string& realPath) {
+    for (;;) {
+        FolderCopy copy;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_copies.empty()) {
+                return;
+            }
+            copy = std::move(m_copies.back());
+            m_copies.pop_back();
+        }
+        ImageGatherer gatherer(*this, copy.discPath, realPath, std::optional(copy.chain));
+        try {
+            copyFolder(copy.realPath, ImageWalk::tokenOf(copy.place), gatherer, {});
+        } catch (const std::exception&) {
+            invalidate(); // moved or removed while it was read: the next cycle tells
+            return;
+        }
+        gatherer.finish();
+    }
+}
+
+void DiscImageEstimate::addTopFolder(std::string name, const std::string& folder,
+                                     std::vector<walk::FolderIdentity> lineage,
+                                     std::string realPath) {
+    const std::lock_guard lock(m_mutex);
+    m_copies.clear();
+    m_topFolders.push_back({name, folder, std::move(realPath), std::move(lineage),
+                            std::exchange(m_measuring, {}), std::exchange(m_measuringLinked, {})});
     if (sharesItsName(m_topFolders.size() - 1)) {
         joinSharedName(name);
     }
@@ -167,6 +213,7 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
     }
     addRoot(entries, tally);
     addSharedNames(tally);
+    addLinkedTargetData(tally);
     const Kept kept = keptFirstOfEachName();
     const bool refusesAny = std::find(kept.begin(), kept.end(), false) != kept.end();
     image::DiscImages images;
@@ -226,9 +273,26 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
         }
     }
     addRoot(rootEntries, tally);
+    addLinkedTargetData(tally);
     image::DiscImage image = tally.image(writer);
     image.refusedFolders = std::move(refused);
     return image;
+}
+
+// A file inside a watched folder, with no name on the way that begins with a dot, is stored there
+// already: a link to it adds no data.
+void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const {
+    for (const auto& [file, target] : m_targets) {
+        const bool held =
+            std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& top) {
+                return !top.realPath.empty() &&
+                       (top.realPath == "/" || walk::isInside(target.realPath, top.realPath)) &&
+                       target.realPath.find("/.", top.realPath.size()) == std::string::npos;
+            });
+        if (!held && !m_linked.contains(file)) {
+            tally.addLinkTargetData(target.bytes);
+        }
+    }
 }
 
 std::string DiscImageEstimate::topName(const std::string& folder) {
@@ -250,7 +314,12 @@ std::string DiscImageEstimate::topName(const std::string& folder) {
 }
 
 image::FolderPlace DiscImageEstimate::topPlace(const std::string& name) {
-    return image::LibisofsFolder::subfolderPlace({}, image::jolietFolderName(name).size());
+    image::FolderPlace place = image::FolderLayout::below({}, name, true);
+    const image::FolderPlace joliet =
+        image::LibisofsFolder::subfolderPlace({}, image::jolietFolderName(name).size());
+    place.jolietPath = joliet.jolietPath;
+    place.inJoliet = joliet.inJoliet;
+    return place;
 }
 
 } // namespace brimline

@@ -16,6 +16,25 @@
 
 namespace brimline {
 
+// A folder that a symbolic link leads to, which a writer that replaces links copies in the link's
+// place: where it is on this machine, the link's path and place on the disc, and the folders
+// copied on the way to it, each by its real path.
+struct FolderCopy {
+    std::string realPath;
+    std::string discPath;
+    image::FolderPlace place;
+    std::vector<std::string> chain;
+};
+
+// A file that a symbolic link leads to, which a writer that replaces links stores in the link's
+// place: once, and not at all where the watched folders hold it already.
+struct LinkedTarget {
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t bytes = 0;
+    std::string realPath;
+};
+
 // The disc image of the folders that one walker measures, laid out while it walks them: each
 // measured folder a top-level folder of one disc, named by its last path component. The workers
 // of a walk add what they laid out; the writer stores the data of each file once, so files met
@@ -30,12 +49,22 @@ public:
     void addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes);
     // What a worker laid out of the folder being measured.
     void add(const image::DiscImageTally& tally);
+    // Files that links in kept folders lead to.
+    void addLinkedTargets(std::vector<LinkedTarget>& targets);
+    // Folders that links in kept folders lead to, to be copied once the walk has ended.
+    void addFolderCopies(std::vector<FolderCopy>& copies);
+    // What a copy of such a folder adds, for the writers that make it alone.
+    void addCopied(const image::DiscImageTally& tally);
+    // Reads the folders the measured folder's links lead to, and the folders their links lead
+    // to in turn, as the writers that replace links copy them. `realPath` is the measured
+    // folder's.
+    void copyLinkedFolders(const std::string& realPath);
     // The folder just measured becomes a top-level folder: its name on the disc, its path, and
     // where it stands on this machine, its own identity first, then its parent's and so on
     // upwards. When a different folder measured before has the same name, the folders of that
     // name are read again, whole, and joined as the writer joins them.
     void addTopFolder(std::string name, const std::string& folder,
-                      std::vector<walk::FolderIdentity> lineage);
+                      std::vector<walk::FolderIdentity> lineage, std::string realPath = {});
     // A measurement that failed or stopped early leaves the image unknown.
     void invalidate();
 
@@ -58,6 +87,7 @@ private:
     struct TopFolder {
         std::string name;
         std::string folder;
+        std::string realPath;
         std::vector<walk::FolderIdentity> lineage;
         image::DiscImageTally tally; // its folders, and the data of its files of one link
         LinkedFiles linked;          // its files of several links
@@ -80,12 +110,16 @@ private:
     void joinSharedName(const std::string& name);
     [[nodiscard]] bool inAnotherFolder(std::size_t index) const;
     void addMerged(const std::string& name, image::DiscImageTally& tally) const;
+    // The data of the files that links lead to which no watched folder holds.
+    void addLinkedTargetData(image::DiscImageTally& tally) const;
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured
     LinkedFiles m_measuringLinked;
     image::DiscImageTally m_linkedData;
     std::set<std::pair<dev_t, ino_t>> m_linked;
+    std::map<std::pair<dev_t, ino_t>, LinkedTarget> m_targets;
+    std::vector<FolderCopy> m_copies; // of the folder being measured
     std::vector<TopFolder> m_topFolders;
     std::map<std::string, MergedTopFolder> m_merged;
     bool m_valid = true;

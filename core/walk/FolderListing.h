@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/walk/WalkCalls.h"
+#include "core/walk/WalkProgress.h"
 
 #include <cstddef>
 #include <dirent.h>
@@ -8,6 +9,25 @@
 #include <sys/stat.h>
 
 namespace brimline::walk {
+
+// Where the listings of this thread count their calls, when a walk that this thread serves is
+// watched for progress outside its workers (reading watched folders of one name again, or folders
+// a link leads to): each entry listed counts. The workers count in their own listing.
+inline thread_local WalkProgress::Counter* listingProgress = nullptr;
+
+// Sets listingProgress for as long as it lives.
+class CountListings {
+public:
+    explicit CountListings(WalkProgress::Counter& counter) : m_before(listingProgress) {
+        listingProgress = &counter;
+    }
+    ~CountListings() { listingProgress = m_before; }
+    CountListings(const CountListings&) = delete;
+    CountListings& operator=(const CountListings&) = delete;
+
+private:
+    WalkProgress::Counter* m_before;
+};
 
 [[nodiscard]] inline bool isDotOrDotDot(std::string_view name) {
     return name == "." || name == "..";
@@ -26,6 +46,9 @@ void listFolder(int folder, char* buffer, std::size_t capacity, Visitor& visitor
         std::size_t entries = 0;
         for (const dirent64& entry : run) {
             ++entries;
+            if (listingProgress != nullptr) {
+                listingProgress->count();
+            }
             const std::string_view name = nameOf(entry);
             if (isDotOrDotDot(name)) {
                 continue;

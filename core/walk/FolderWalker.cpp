@@ -1,6 +1,7 @@
 #include "core/walk/FolderWalker.h"
 
 #include "core/walk/DiscImageEstimate.h"
+#include "core/walk/FolderListing.h"
 #include "core/walk/ImageGatherer.h"
 #include "core/walk/StrandedWalks.h"
 #include "core/walk/WalkCalls.h"
@@ -9,9 +10,12 @@
 #include "core/walk/WalkFailure.h"
 
 #include <algorithm>
+#include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <dirent.h>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <sys/resource.h>
@@ -69,6 +73,12 @@ CrewPlan planCrew(std::size_t wanted) {
     const std::size_t each =
         spare / workers > descriptorsInPassing ? spare / workers - descriptorsInPassing : 0;
     return {workers, std::clamp<std::size_t>(each, 2, mostDescriptorsEach)};
+}
+
+std::string realPathOf(const std::string& folder) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : std::string();
 }
 
 } // namespace
@@ -164,8 +174,9 @@ std::uint64_t FolderWalker::walkHere(const std::string& folder, std::uint64_t st
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
     NoWalkObserver sizesOnly;
     std::optional<ImageWalk> imageWalk;
+    const std::string realPath = m_image ? realPathOf(folder) : std::string();
     if (m_image) {
-        imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name);
+        imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name, realPath);
     }
     WalkControl control(stopAtBytes,
                         imageWalk ? static_cast<WalkObserver&>(*imageWalk) : sizesOnly);
@@ -180,7 +191,11 @@ std::uint64_t FolderWalker::walkHere(const std::string& folder, std::uint64_t st
     if (m_image && (failure || control.stopped())) {
         m_image->invalidate();
     } else if (m_image) {
-        m_image->addTopFolder(name, folder, walk::lineageOf(again.get()));
+        // Folders a link leads to, and watched folders of one name, are read here, after the
+        // workers: what they list counts as the walk's progress too.
+        const walk::CountListings counting(progress.own());
+        m_image->copyLinkedFolders(realPath);
+        m_image->addTopFolder(name, folder, walk::lineageOf(again.get()), realPath);
     }
     if (failure) {
         throw WalkFailure(*failure);

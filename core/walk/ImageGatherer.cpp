@@ -1,6 +1,7 @@
 #include "core/walk/ImageGatherer.h"
 
 #include "core/image/GenisoimageLinks.h"
+#include "core/image/Iso9660.h"
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
@@ -16,18 +17,43 @@ namespace {
 // Each block holds the longest name with the longest link target.
 constexpr std::size_t blockBytes = 64 * 1024;
 
+// Whether a writer of the table picks what it takes, and which names it leaves out.
+constexpr bool anyPicks =
+    std::any_of(image::writerTable.begin(), image::writerTable.end(),
+                [](const image::WriterRow& row) { return row.rules.selection.picks(); });
+constexpr bool anyLeavesOutHidden =
+    std::any_of(image::writerTable.begin(), image::writerTable.end(),
+                [](const image::WriterRow& row) { return row.rules.selection.leavesOutHidden; });
+
 } // namespace
 
 std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
-    return std::make_unique<ImageGatherer>(m_estimate, m_rootPath);
+    return std::make_unique<ImageGatherer>(m_estimate, m_rootPath, m_realPath);
 }
 
+// A path longer than 0xffff in the Joliet tree is as much out of it as one of 241: the length is
+// kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, its
+// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 8 and the length of its
+// path on the disc in 32.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
-    return FolderToken{place.jolietPath} | (FolderToken{place.inJoliet} << 32U);
+    return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
+           (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
+           (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
+           (FolderToken{place.isoDepth & 0xfU} << 20U) | (FolderToken{place.depth} << 24U) |
+           (FolderToken{place.pathBytes} << 32U);
 }
 
 image::FolderPlace ImageWalk::placeOf(FolderToken token) {
-    return {static_cast<std::uint32_t>(token), (token >> 32U) != 0};
+    image::FolderPlace place;
+    place.jolietPath = static_cast<std::uint32_t>(token & 0xffffU);
+    place.inJoliet = ((token >> 16U) & 1U) != 0;
+    place.hidden = ((token >> 17U) & 1U) != 0;
+    place.patternPath = ((token >> 18U) & 1U) != 0;
+    place.takenWhole = ((token >> 19U) & 1U) != 0;
+    place.isoDepth = static_cast<std::uint8_t>((token >> 20U) & 0xfU);
+    place.depth = static_cast<std::uint8_t>(token >> 24U);
+    place.pathBytes = static_cast<std::uint32_t>(token >> 32U);
+    return place;
 }
 
 void ImageGatherer::beginFolder() {
@@ -36,6 +62,9 @@ void ImageGatherer::beginFolder() {
     m_block = 0;
     m_blockUsed = 0;
     m_linkStatuses.clear();
+    m_keptFiles = {};
+    m_targets.clear();
+    m_folderLinks.clear();
 }
 
 void ImageGatherer::namesMove() {
@@ -68,17 +97,41 @@ void ImageGatherer::addFolder(std::string_view name) {
 void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     add(name, image::EntryKind::file);
     const auto bytes = static_cast<std::uint64_t>(status.st_size);
+    if (m_copying) {
+        // Only the copying writers see it, and they store a file once however often they copy
+        // it: its data counts as a link's target's.
+        if (!(anyLeavesOutHidden && name.starts_with('.'))) {
+            m_targets.push_back({status.st_dev, status.st_ino, bytes, {}});
+        }
+        keepFile(name, 0);
+        return;
+    }
     if (status.st_nlink < 2) {
         m_tally.addFileData(bytes);
     } else {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
         m_tally.addRepeatedFileData(bytes);
     }
+    keepFile(name, status.st_nlink < 2 ? bytes : 0);
+}
+
+void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes) {
+    if (!anyPicks) {
+        return;
+    }
+    if (anyLeavesOutHidden && name.starts_with('.')) {
+        (image::failsAsPattern(name) ? m_keptFiles.hiddenPatternSectors
+                                     : m_keptFiles.hiddenSectors) += image::sectorsFor(dataBytes);
+        return;
+    }
+    ++m_keptFiles.count;
+    m_keptFiles.nameBytes += name.size();
+    m_keptFiles.dataSectors += image::sectorsFor(dataBytes);
 }
 
 void ImageGatherer::addLink(int folder, std::string_view name) {
     const std::string target = walk::readLink(folder, name.data());
-    const bool nowhere = walk::leadsNowhere(folder, name.data());
+    const walk::LinkTarget leadsTo = walk::followLink(folder, name.data());
     std::optional<image::LinkStatus> status;
     if (image::genisoimageMayLookAstray(target.size())) {
         status = walk::linkStatus(folder, name.data());
@@ -86,8 +139,32 @@ void ImageGatherer::addLink(int folder, std::string_view name) {
     if (status) {
         m_linkStatuses.push_back(std::make_unique<image::LinkStatus>(*status));
     }
-    add(name, image::EntryKind::link, target, nowhere,
+    add(name, image::EntryKind::link, target, leadsTo.leadsNowhere,
         status ? m_linkStatuses.back().get() : nullptr);
+    image::Entry& entry = m_entries.back();
+    entry.leadsTo = leadsTo.kind;
+    if (!anyPicks || leadsTo.leadsNowhere) {
+        return;
+    }
+    // A program that replaces links keeps the file a link leads to in the link's place.
+    if (leadsTo.kind == image::EntryKind::file) {
+        if (!(anyLeavesOutHidden && name.starts_with('.'))) {
+            m_targets.push_back({leadsTo.status.st_dev, leadsTo.status.st_ino,
+                                 static_cast<std::uint64_t>(leadsTo.status.st_size),
+                                 walk::realPathOfLink(folder, name.data())});
+        }
+        keepFile(name, 0);
+    } else if (leadsTo.kind == image::EntryKind::folder) {
+        const std::string real = walk::realPathOfLink(folder, name.data());
+        // As Brasero compares them (brasero_data_vfs_directory_check_symlink_loop); a link to the
+        // watched folder itself counts as one too.
+        entry.loops = real == m_realPath || walk::isInside(real, m_realPath) ||
+                      walk::isInside(m_realPath, real) || copiedOnTheWay(real);
+        entry.leadsToRoot = real == "/";
+        if (!entry.loops && !entry.leadsToRoot) {
+            m_folderLinks.emplace_back(name, real);
+        }
+    }
 }
 
 void ImageGatherer::addOther(std::string_view name, bool device) {
@@ -101,9 +178,24 @@ void ImageGatherer::add(std::string_view name, image::EntryKind kind, std::strin
 }
 
 std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
-    const image::FolderLaidOut& laidOut =
-        m_layout.layOut(m_entries, ImageWalk::placeOf(token), false);
+    const image::FolderPlace place = ImageWalk::placeOf(token);
+    const image::FolderLaidOut& laidOut = m_layout.layOut(m_entries, place, false);
     m_tally.addFolder(laidOut.sectors);
+    m_place = place;
+    if (anyPicks) {
+        m_tally.addKeptFiles(m_keptFiles, place);
+        const bool keeps = image::keepsFolder(image::pickingRules, place) && !place.takenWhole;
+        if (!m_targets.empty() && keeps) {
+            m_estimate.addLinkedTargets(m_targets);
+        }
+        // A link is copied where the folder is kept, the link's own name not left out.
+        std::erase_if(m_folderLinks, [&](const auto& link) {
+            const image::FolderPlace copy = image::FolderLayout::below(place, link.first, false);
+            return !keeps || copy.hidden || copy.takenWhole ||
+                   !image::keepsFolder(image::pickingRules, copy) ||
+                   (image::pickingRules.leavesOutHidden && link.first.starts_with('.'));
+        });
+    }
     m_tokens.resize(laidOut.subfolders.size());
     std::transform(laidOut.subfolders.begin(), laidOut.subfolders.end(), m_tokens.begin(),
                    ImageWalk::tokenOf);
@@ -114,11 +206,36 @@ void ImageGatherer::namePath(std::string_view pathBelowRoot) {
     std::string path(m_rootPath);
     path += pathBelowRoot;
     m_tally.addFindings(path, m_layout.laidOut());
+    if (m_folderLinks.empty()) {
+        return;
+    }
+    std::vector<FolderCopy> copies;
+    for (auto& [name, real] : m_folderLinks) {
+        std::vector<std::string> chain = m_copying.value_or(std::vector<std::string>());
+        chain.push_back(real);
+        copies.push_back({real, path + '/' + name, image::FolderLayout::below(m_place, name, false),
+                          std::move(chain)});
+    }
+    m_folderLinks.clear();
+    m_estimate.addFolderCopies(copies);
 }
 
 void ImageGatherer::finish() {
-    m_estimate.add(m_tally);
+    if (m_copying) {
+        m_estimate.addCopied(m_tally);
+    } else {
+        m_estimate.add(m_tally);
+    }
     m_tally = {};
+}
+
+// A folder copied on the way to this one, or one holding it or inside it, would be copied again
+// and again.
+bool ImageGatherer::copiedOnTheWay(const std::string& real) const {
+    return m_copying && std::any_of(m_copying->begin(), m_copying->end(), [&](const auto& copied) {
+               return real == copied || walk::isInside(real, copied) ||
+                      walk::isInside(copied, real);
+           });
 }
 
 } // namespace brimline

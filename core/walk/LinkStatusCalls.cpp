@@ -2,6 +2,11 @@
 
 #include "core/walk/WalkCalls.h"
 
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+
 namespace brimline::walk {
 
 image::LinkStatus linkStatusOf(const struct stat& status) {
@@ -15,6 +20,30 @@ std::optional<image::LinkStatus> linkStatus(int folder, const char* name) {
         return std::nullopt;
     }
     return linkStatusOf(status);
+}
+
+LinkTarget followLink(int folder, const char* name) {
+    LinkTarget target;
+    if (::fstatat(folder, name, &target.status, 0) != 0) {
+        return target;
+    }
+    target.leadsNowhere = false;
+    target.kind = S_ISREG(target.status.st_mode)   ? image::EntryKind::file
+                  : S_ISDIR(target.status.st_mode) ? image::EntryKind::folder
+                                                   : image::EntryKind::special;
+    return target;
+}
+
+// The process's own descriptors name the open folder, so no path to it is kept.
+std::string realPathOfLink(int folder, const char* name) {
+    const std::string link = "/proc/self/fd/" + std::to_string(folder) + '/' + name;
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(link.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+bool isInside(std::string_view path, std::string_view folder) {
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 } // namespace brimline::walk

@@ -3,6 +3,8 @@
 #include "core/image/Entry.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace brimline::walk {
@@ -13,5 +15,21 @@ namespace brimline::walk {
 // set the link's access time (under relatime, once a day or when older than its change), and
 // genisoimage reads the status after our reading. Empty when the entry is gone.
 [[nodiscard]] std::optional<image::LinkStatus> linkStatus(int folder, const char* name);
+
+// What a symbolic link below an open folder leads to, as a program that follows it sees it.
+struct LinkTarget {
+    bool leadsNowhere = true;
+    image::EntryKind kind = image::EntryKind::special;
+    struct stat status {};
+};
+[[nodiscard]] LinkTarget followLink(int folder, const char* name);
+
+// The path a symbolic link below an open folder leads to, every link on the way followed; empty
+// when it leads nowhere.
+[[nodiscard]] std::string realPathOfLink(int folder, const char* name);
+
+// Whether one real path lies inside another, compared as text up to a slash: nothing lies inside
+// "/" so.
+[[nodiscard]] bool isInside(std::string_view path, std::string_view folder);
 
 } // namespace brimline::walk

@@ -25,11 +25,15 @@ expect() {
     fi
 }
 
-mkdir -p "$tree/a/sub" "$tree/w0/top" "$tree/w1/top" "$tree/big"
+mkdir -p "$tree/a/sub" "$tree/w0/top" "$tree/w1/top" "$tree/big" "$tree/proj/.git"
 head -c 1000 /dev/zero >"$tree/a/one"
 head -c 24 /dev/zero >"$tree/a/sub/two"
 head -c 5000 /dev/zero >"$tree/w1/top/f"
 truncate -s 4G "$tree/big/huge"
+head -c 3000 /dev/zero >"$tree/proj/.git/HEAD"
+head -c 10 /dev/zero >"$tree/proj/main.c"
+ln -s nowhere "$tree/proj/old"
+ln -s main.c "$tree/proj/latest"
 
 expect help 0 '^Usage: folder-size .*FOLDER' "$program" --help
 expect help-tells-the-statuses 0 'Exit status: 0 when' "$program" --help
@@ -45,9 +49,20 @@ expect bad-writer 2 'WRITER is xorriso' "$program" --disc-image=nero "$tree/a"
 expect total 0 '^1024$' "$program" --threads=2 "$tree/a"
 expect after-dashes 0 '^1024$' "$program" -- "$tree/a"
 expect missing-folder 1 '^folder-size: ' "$program" "$tree/a" "$tree/missing"
-expect all-writers 0 '^[0-9]+
-[0-9]+
-[0-9]+$' "$program" --disc-image=all "$tree/a"
+all=$("$program" --disc-image=all "$tree/a")
+each=$(for writer in xorriso libisofs genisoimage brasero; do
+    "$program" --disc-image=$writer "$tree/a" | head -1
+done)
+expect all-writers-in-the-tables-order 0 '' test "$all" = "$each"
+expect brasero-leaves-hidden-out 0 "hidden-left-out	1	/proj/.git" \
+    "$program" --disc-image=brasero "$tree/proj"
+expect brasero-leaves-broken-links-out 0 "broken-link-left-out	1	/proj/old" \
+    "$program" --disc-image=brasero "$tree/proj"
+expect brasero-replaces-links 0 "link-replaced	1	/proj/latest" \
+    "$program" --disc-image=brasero "$tree/proj"
+# Two lines of 32 digits, two spaces, the path less its slash ("proj/main.c", "proj/latest") and
+# a newline: 46 bytes each.
+expect brasero-checksum-file 0 "checksum-file	2	92" "$program" --disc-image=brasero "$tree/proj"
 expect too-large-for-xorriso 1 '^-$' "$program" --disc-image=all "$tree/big"
 expect xfburn-refuses 0 "refused	1	$tree/w1/top" \
     "$program" --disc-image=libisofs "$tree/w0/top" "$tree/w1/top"

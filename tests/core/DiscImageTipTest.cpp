@@ -16,11 +16,12 @@ const std::string assumption =
 const std::string title =
     "ディスクイメージの見積り（74分CD-R: 333,000セクタ、80分CD-R: 360,000セクタ）\n";
 
-// The images of xorriso, libisofs and genisoimage, in that order, of these sizes.
+// The images of xorriso, libisofs, genisoimage and Brasero, in that order, of these sizes;
+// Brasero's three sectors larger than libisofs' by default, as its checksum file makes it.
 image::DiscImages imagesOf(std::uint64_t xorriso, std::uint64_t libisofs,
                            std::uint64_t genisoimage) {
     return {image::discImageOf(xorriso), image::discImageOf(libisofs),
-            image::discImageOf(genisoimage)};
+            image::discImageOf(genisoimage), image::discImageOf(libisofs + 3)};
 }
 
 struct TipCase {
@@ -36,29 +37,31 @@ const TipCase tipCases[] = {
     {.name = "SmallFilesOverflowTheShorterDisc",
      .images = imagesOf(355'611, 355'461, 360'002),
      .unitDivisor = 1,
-     .tip =
-         "xorriso: 728,291,328バイト（355,611セクタ）　74分: 入りません、80分: 入ります\n"
-         "Xfburn・Brasero: 727,984,128バイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
-         "K3b: 737,284,096バイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"},
+     .tip = "xorriso: 728,291,328バイト（355,611セクタ）　74分: 入りません、80分: 入ります\n"
+            "Xfburn: 727,984,128バイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
+            "K3b: 737,284,096バイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"
+            "Brasero: 727,990,272バイト（355,464セクタ）　74分: 入りません、80分: 入ります\n"},
     {.name = "KilobytesInKilobyteMode",
      .images = imagesOf(355'611, 355'461, 360'002),
      .unitDivisor = 1024,
      .tip = "xorriso: 711,222Kバイト（355,611セクタ）　74分: 入りません、80分: 入ります\n"
-            "Xfburn・Brasero: 710,922Kバイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
-            "K3b: 720,004Kバイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"},
+            "Xfburn: 710,922Kバイト（355,461セクタ）　74分: 入りません、80分: 入ります\n"
+            "K3b: 720,004Kバイト（360,002セクタ）　74分: 入りません、80分: 入りません\n"
+            "Brasero: 710,928Kバイト（355,464セクタ）　74分: 入りません、80分: 入ります\n"},
     {.name = "ExactlyFullDiscs",
      .images = imagesOf(333'000, 360'000, 333'001),
      .unitDivisor = 1,
-     .tip =
-         "xorriso: 681,984,000バイト（333,000セクタ）　74分: 入ります、80分: 入ります\n"
-         "Xfburn・Brasero: 737,280,000バイト（360,000セクタ）　74分: 入りません、80分: 入ります\n"
-         "K3b: 681,986,048バイト（333,001セクタ）　74分: 入りません、80分: 入ります\n"},
+     .tip = "xorriso: 681,984,000バイト（333,000セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn: 737,280,000バイト（360,000セクタ）　74分: 入りません、80分: 入ります\n"
+            "K3b: 681,986,048バイト（333,001セクタ）　74分: 入りません、80分: 入ります\n"
+            "Brasero: 737,286,144バイト（360,003セクタ）　74分: 入りません、80分: 入りません\n"},
     {.name = "EmptyDisc",
      .images = imagesOf(183, 33, 187),
      .unitDivisor = 1,
      .tip = "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
-            "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
-            "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"},
+            "Xfburn: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
+            "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"
+            "Brasero: 73,728バイト（36セクタ）　74分: 入ります、80分: 入ります\n"},
 };
 
 class DiscImageTipTest : public ::testing::TestWithParam<TipCase> {};
@@ -79,9 +82,11 @@ TEST(DiscImageTipTest, AFileTooLargeForAWriterReadsInPlaceOfItsSize) {
     EXPECT_EQ(discImageTip(images, 1024),
               title +
                   "xorriso: 4GB以上のファイルがあるため、この形式では書けません\n"
-                  "Xfburn・Brasero: 4,883,192Kバイト（2,441,596セクタ）　74分: 入りません、80分: "
+                  "Xfburn: 4,883,192Kバイト（2,441,596セクタ）　74分: 入りません、80分: "
                   "入りません\n"
-                  "K3b: 4GB以上のファイルがあるため、この形式では書けません\n" +
+                  "K3b: 4GB以上のファイルがあるため、この形式では書けません\n"
+                  "Brasero: 4,883,198Kバイト（2,441,599セクタ）　74分: 入りません、80分: "
+                  "入りません\n" +
                   assumption);
 }
 
@@ -101,9 +106,10 @@ TEST(DiscImageTipTest, EachKindOfChangeAddsALineWithItsCountAndFirstPath) {
     EXPECT_EQ(discImageTip(images, 1),
               title +
                   "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
-                  "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
                   "K3b: そのままでは書けない名前があるため、この形式では書けません（例: "
-                  "/same/caf\uFFFD.txt）\n" +
+                  "/same/caf\uFFFD.txt）\n"
+                  "Brasero: 73,728バイト（36セクタ）　74分: 入ります、80分: 入ります\n" +
                   assumption +
                   "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）"
                   "\nWindowsで見える名前が短くなるもの: 1,203件（例: /写真/2025/a.jpg）"
@@ -137,9 +143,11 @@ TEST(DiscImageTipTest, AFileWhereAFolderOfItsNameIsReadsInPlaceOfTheSize) {
         title +
             "xorriso: "
             "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
-            "Xfburn・Brasero: "
+            "Xfburn: "
             "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n"
-            "K3b: そのままでは書けない名前があるため、この形式では書けません（例: /same/x）\n" +
+            "K3b: そのままでは書けない名前があるため、この形式では書けません（例: /same/x）\n"
+            "Brasero: "
+            "同じ名前のフォルダとファイルが重なるため、この形式では書けません（例: /same/x）\n" +
             assumption + "\n同じ名前で1つのフォルダにまとめられるもの: 2件（例: /same）");
 }
 
@@ -153,9 +161,10 @@ TEST(DiscImageTipTest, AWriterThatRefusesFoldersNamesThemAfterItsSize) {
     EXPECT_EQ(discImageTip(images, 1),
               title +
                   "xorriso: 71,680バイト（35セクタ）　74分: 入ります、80分: 入ります\n"
-                  "Xfburn・Brasero: 67,584バイト（33セクタ）　74分: 入ります、80分: "
+                  "Xfburn: 67,584バイト（33セクタ）　74分: 入ります、80分: "
                   "入ります　同じ名前のため追加されないフォルダ: /home/u/b/写真、/home/…/写真\n"
-                  "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n" +
+                  "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Brasero: 73,728バイト（36セクタ）　74分: 入ります、80分: 入ります\n" +
                   assumption);
 }
 
@@ -168,7 +177,7 @@ TEST(DiscImageTipTest, ALinkOfTooLongATargetReadsInPlaceOfXorrisosSize) {
     const std::string tip = discImageTip(images, 1);
     EXPECT_TRUE(tip.starts_with(
         title + "xorriso: リンク先が長すぎるシンボリックリンクがあるため、この形式では書けません"
-                "（例: /写真/リンク）\nXfburn・Brasero: 67,584バイト（33セクタ）"))
+                "（例: /写真/リンク）\nXfburn: 67,584バイト（33セクタ）"))
         << tip;
 }
 
@@ -181,10 +190,11 @@ TEST(DiscImageTipTest, PathTablesThatDoNotMatchFollowTheSize) {
     EXPECT_EQ(discImageTip(images, 1),
               title +
                   "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
-                  "Xfburn・Brasero: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
                   "K3b: 417,792バイト（204セクタ）　74分: 入ります、80分: 入ります"
                   "（ただし同じ名前のファイルとフォルダが重なるため、パステーブルが一致しない"
-                  "壊れたディスクになります（例: /same/x））\n" +
+                  "壊れたディスクになります（例: /same/x））\n"
+                  "Brasero: 108,544バイト（53セクタ）　74分: 入ります、80分: 入ります\n" +
                   assumption);
 }
 
@@ -197,10 +207,45 @@ TEST(DiscImageTipTest, ALinkTheWriterNeverFinishesOnReadsInPlaceOfTheSize) {
         discImageTip(images, 1),
         title +
             "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
-            "Xfburn・Brasero: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
             "K3b: 書き込みが終わらなくなるシンボリックリンクがあるため、この形式では書けません"
-            "（例: /top/l）\n" +
+            "（例: /top/l）\n"
+            "Brasero: 108,544バイト（53セクタ）　74分: 入ります、80分: 入ります\n" +
             assumption);
+}
+
+// Brasero leaves hidden entries and broken links out, replaces links by their targets, adds its
+// checksum file, and asks about names over 64 bytes: its line tells the question, its own lines
+// follow the others.
+TEST(DiscImageTipTest, BraserosChoicesFollowItsLineAndTheChanges) {
+    image::DiscImages images = imagesOf(183, 33, 187);
+    image::DiscImage& brasero = images[image::placeOf(image::Writer::brasero)];
+    brasero.sectors = 40;
+    brasero.findings.add(image::FindingKind::jolietQuestion, 3, "/proj/long");
+    brasero.findings.add(image::FindingKind::hiddenLeftOut, 2, "/proj/.git");
+    brasero.findings.add(image::FindingKind::brokenLinkLeftOut, 1, "/proj/old");
+    brasero.findings.add(image::FindingKind::linkReplaced, 4, "/proj/latest");
+    brasero.findings.add(image::FindingKind::linkLoopLeftOut, 1, "/proj/self");
+    brasero.findings.add(image::FindingKind::deepLeftOut, 1, "/proj/a/b/c/d/e");
+    brasero.checksumFileBytes = 12345;
+    brasero.checksummedFiles = 300;
+    images[0].findings.add(image::FindingKind::jolietShortened, 3, "/proj/long");
+    EXPECT_EQ(
+        discImageTip(images, 1),
+        title +
+            "xorriso: 374,784バイト（183セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
+            "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"
+            "Brasero: 81,920バイト（40セクタ）　74分: 入ります、80分: 入ります"
+            "　64バイトを超える名前3件で質問あり、閉じた場合（Jolietなし）\n" +
+            assumption +
+            "\nWindowsで見える名前が短くなるもの: 3件（例: /proj/long）"
+            "\nBraseroが入れない「.」で始まる名前（中身ごと）: 2件（例: /proj/.git）"
+            "\nBraseroが入れないリンク切れのシンボリックリンク: 1件（例: /proj/old）"
+            "\nBraseroがリンク先の実体に置き換えるシンボリックリンク: 4件（例: /proj/latest）"
+            "\nBraseroがループとして入れないシンボリックリンク: 1件（例: /proj/self）"
+            "\nBraseroが入れない6階層目のフォルダ（中身ごと）: 1件（例: /proj/a/b/c/d/e）"
+            "\nBraseroが加えるチェックサムファイル /.checksum.md5: 12,345バイト（300ファイル分）");
 }
 
 // The first path is the first the writer meets: folder by folder, names in the order of their

@@ -2,8 +2,11 @@
 
 #include "core/image/DiscImageTally.h"
 #include "core/image/FolderLayout.h"
+#include "core/image/Iso9660.h"
 #include "tests/support/ListedFolder.h"
 
+#include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -26,7 +29,15 @@ public:
         }
         const std::vector<image::FolderPlace> places = layOut("/", entries, {}, true);
         for (std::size_t i = 0; i < topFolders.size(); ++i) {
-            folder("/" + topFolders[i].first, topFolders[i].second, places.at(i));
+            m_realTop = realPath(topFolders[i].second);
+            image::FolderPlace place = places.at(i);
+            place.patternPath = place.patternPath || image::failsAsPattern(m_realTop);
+            folder("/" + topFolders[i].first, topFolders[i].second, place);
+        }
+        for (const auto& [file, bytes] : m_targets) {
+            if (!m_stored.contains(file)) {
+                m_tally.addLinkTargetData(bytes);
+            }
         }
         image::DiscImages images;
         for (std::size_t place = 0; place < image::writerCount; ++place) {
@@ -39,14 +50,41 @@ private:
     void folder(const std::string& discPath, const std::string& path, image::FolderPlace place) {
         const std::vector<ListedEntry> listed = listFolder(path);
         std::vector<Entry> entries;
+        image::KeptFiles kept;
+        const bool keeps = !place.hidden && !place.takenWhole;
         for (const ListedEntry& item : listed) {
-            entries.push_back(
-                {item.name, item.kind, item.target, item.leadsNowhere, item.linkStatusOrNull()});
+            Entry& entry = entries.emplace_back(Entry{item.name, item.kind, item.target,
+                                                      item.leadsNowhere, item.linkStatusOrNull()});
+            const bool hidden = item.name.starts_with('.');
             if (item.kind == EntryKind::file) {
                 addData(item.status);
+                if (!hidden) {
+                    addKept(kept, item, item.status.st_nlink < 2);
+                } else if (item.status.st_nlink < 2) {
+                    const std::uint64_t sectors =
+                        image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size));
+                    (image::failsAsPattern(item.name) ? kept.hiddenPatternSectors
+                                                      : kept.hiddenSectors) += sectors;
+                }
+                if (keeps && !hidden) {
+                    m_stored.insert({item.status.st_dev, item.status.st_ino});
+                }
+            }
+            if (item.kind == EntryKind::link && !item.leadsNowhere) {
+                followLink(path + "/" + item.name, entry);
+                if (entry.leadsTo == EntryKind::file && !hidden) {
+                    addKept(kept, item, false);
+                    if (keeps) {
+                        struct stat target {};
+                        ::stat((path + "/" + item.name).c_str(), &target);
+                        m_targets.try_emplace({target.st_dev, target.st_ino},
+                                              static_cast<std::uint64_t>(target.st_size));
+                    }
+                }
             }
         }
         const std::vector<image::FolderPlace> places = layOut(discPath, entries, place, false);
+        m_tally.addKeptFiles(kept, place);
         std::size_t next = 0;
         for (const ListedEntry& item : listed) {
             if (item.kind == EntryKind::folder) {
@@ -63,6 +101,44 @@ private:
         m_tally.addFolder(laidOut.sectors);
         m_tally.addFindings(discPath, laidOut);
         return laidOut.subfolders;
+    }
+
+    static void addKept(image::KeptFiles& kept, const ListedEntry& item, bool withData) {
+        ++kept.count;
+        kept.nameBytes += item.name.size();
+        kept.dataSectors +=
+            withData ? image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size)) : 0;
+    }
+
+    static std::string realPath(const std::string& path) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        std::string text = real != nullptr ? real : "";
+        std::free(real);
+        return text;
+    }
+
+    // Compared as Brasero compares them: as text, up to a slash.
+    static bool isInside(const std::string& path, const std::string& folder) {
+        return path.size() > folder.size() && path.starts_with(folder) &&
+               path[folder.size()] == '/';
+    }
+
+    // What a link leads to, and whether it is a folder that holds the watched folder or lies
+    // inside it.
+    void followLink(const std::string& path, Entry& entry) const {
+        struct stat target {};
+        if (::stat(path.c_str(), &target) != 0) {
+            return;
+        }
+        entry.leadsTo = S_ISREG(target.st_mode)   ? EntryKind::file
+                        : S_ISDIR(target.st_mode) ? EntryKind::folder
+                                                  : EntryKind::special;
+        if (entry.leadsTo == EntryKind::folder) {
+            const std::string real = realPath(path);
+            entry.loops =
+                real == m_realTop || isInside(real, m_realTop) || isInside(m_realTop, real);
+            entry.leadsToRoot = real == "/";
+        }
     }
 
     // The writers that are libisofs underneath store a file of several hard links once;
@@ -82,6 +158,11 @@ private:
     image::FolderLayout m_layout;
     image::DiscImageTally m_tally;
     std::set<std::pair<dev_t, ino_t>> m_linked;
+    // For the writers that replace links by what they lead to: the files stored in the folders
+    // they keep, and the files that links lead to with their bytes.
+    std::set<std::pair<dev_t, ino_t>> m_stored;
+    std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_targets;
+    std::string m_realTop;
 };
 
 } // namespace

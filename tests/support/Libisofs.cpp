@@ -18,24 +18,38 @@
 
 namespace brimline::testkit {
 
-namespace {
-
-void check(int result, const std::string& what) {
+void checkLibisofs(int result, const std::string& what) {
     if (result < 0) {
         throw std::runtime_error("libisofs: " + what + ": " + iso_error_to_msg(result));
     }
 }
 
+std::uint64_t imageSectors(Iso_Image* image, iso_write_opts* options, bool joliet, bool deepPaths) {
+    checkLibisofs(iso_write_opts_set_rockridge(options, 1), "Rock Ridge");
+    checkLibisofs(iso_write_opts_set_joliet(options, joliet ? 1 : 0), "Joliet");
+    checkLibisofs(iso_write_opts_set_allow_deep_paths(options, deepPaths ? 1 : 0), "deep paths");
+    burn_source* source = nullptr;
+    checkLibisofs(iso_image_create_burn_source(image, options, &source), "making the image");
+    const off_t bytes = source->get_size(source);
+    source->cancel(source);
+    source->free_data(source);
+    std::free(source);
+    return static_cast<std::uint64_t>(bytes) / 2048;
+}
+
 void startLibisofs() {
     static std::once_flag started;
     std::call_once(started, [] {
-        check(iso_init(), "iso_init");
+        checkLibisofs(iso_init(), "iso_init");
         // Its warnings about names cut short would only clutter the test's output.
-        check(iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"),
-                                      const_cast<char*>("libisofs")),
-              "iso_set_msgs_severities");
+        checkLibisofs(iso_set_msgs_severities(const_cast<char*>("NEVER"),
+                                              const_cast<char*>("NEVER"),
+                                              const_cast<char*>("libisofs")),
+                      "iso_set_msgs_severities");
     });
 }
+
+namespace {
 
 // Adds what a folder holds, entry by entry, as Xfburn does: an entry whose stat fails (a link
 // that leads nowhere) is left out, and so are fifos and sockets; links are kept as links. A link
@@ -54,7 +68,7 @@ void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
         if (refusedTarget && entry.kind == image::EntryKind::link) {
             continue;
         }
-        check(added, "adding " + child);
+        checkLibisofs(added, "adding " + child);
         if (entry.kind == image::EntryKind::folder) {
             addFolder(disc, reinterpret_cast<IsoDir*>(node), child);
         }
@@ -66,7 +80,7 @@ void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
 std::uint64_t libisofsSectors(const TopFolders& topFolders) {
     startLibisofs();
     IsoImage* made = nullptr;
-    check(iso_image_new("DATA", &made), "iso_image_new");
+    checkLibisofs(iso_image_new("DATA", &made), "iso_image_new");
     const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
     IsoDir* root = iso_image_get_root(image.get());
     std::set<std::string> added;
@@ -77,27 +91,18 @@ std::uint64_t libisofsSectors(const TopFolders& topFolders) {
             continue;
         }
         IsoNode* top = nullptr;
-        check(iso_tree_add_node(image.get(), root, path.c_str(), &top), "adding " + path);
+        checkLibisofs(iso_tree_add_node(image.get(), root, path.c_str(), &top), "adding " + path);
         if (name != iso_node_get_name(top)) {
-            check(iso_node_set_name(top, name.c_str()), "naming " + path);
+            checkLibisofs(iso_node_set_name(top, name.c_str()), "naming " + path);
         }
         addFolder(image.get(), reinterpret_cast<IsoDir*>(top), path);
     }
     IsoWriteOpts* options = nullptr;
-    check(iso_write_opts_new(&options, 0), "iso_write_opts_new");
+    checkLibisofs(iso_write_opts_new(&options, 0), "iso_write_opts_new");
     const std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> owned(options,
                                                                        iso_write_opts_free);
-    check(iso_write_opts_set_iso_level(options, 3), "iso level");
-    check(iso_write_opts_set_rockridge(options, 1), "Rock Ridge");
-    check(iso_write_opts_set_joliet(options, 1), "Joliet");
-    check(iso_write_opts_set_allow_deep_paths(options, 1), "deep paths");
-    burn_source* source = nullptr;
-    check(iso_image_create_burn_source(image.get(), options, &source), "making the image");
-    const off_t bytes = source->get_size(source);
-    source->cancel(source);
-    source->free_data(source);
-    std::free(source);
-    return static_cast<std::uint64_t>(bytes) / 2048;
+    checkLibisofs(iso_write_opts_set_iso_level(options, 3), "iso level");
+    return imageSectors(image.get(), options, true, true);
 }
 
 } // namespace brimline::testkit

@@ -3,6 +3,11 @@
 #include "tests/support/Xorriso.h"
 
 #include <cstdint>
+#include <string>
+
+// libisofs' own types, declared as its header declares them.
+struct Iso_Image;
+struct iso_write_opts;
 
 namespace brimline::testkit {
 
@@ -12,5 +17,14 @@ namespace brimline::testkit {
 // links that lead nowhere, fifos and sockets. The oracle of the libisofs estimate; Brimline
 // never links libisofs.
 [[nodiscard]] std::uint64_t libisofsSectors(const TopFolders& topFolders);
+
+// The size in sectors of the image libisofs makes of `image` with these options, and Rock Ridge,
+// Joliet when asked, deep paths when allowed.
+[[nodiscard]] std::uint64_t imageSectors(Iso_Image* image, iso_write_opts* options, bool joliet,
+                                         bool deepPaths);
+// Starts libisofs once for the tests, its messages silenced.
+void startLibisofs();
+// Throws std::runtime_error, saying what failed, where libisofs answered an error.
+void checkLibisofs(int result, const std::string& what);
 
 } // namespace brimline::testkit

@@ -1,5 +1,6 @@
 #include "tests/support/WriterOracle.h"
 
+#include "tests/support/Brasero.h"
 #include "tests/support/Genisoimage.h"
 #include "tests/support/Libisofs.h"
 
@@ -17,6 +18,7 @@ const std::array<WriterOracle, image::writers.size()> oracles{{
     {image::Writer::xorriso, "xorriso", xorrisoSectors, nullptr},
     {image::Writer::libisofs, "libisofs", libisofsSectors, nullptr},
     {image::Writer::genisoimage, "genisoimage", genisoimageSectors, genisoimageWrites},
+    {image::Writer::brasero, "brasero", braseroSectors, nullptr},
 }};
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "core/walk/FolderWalker.h"
 #include "core/walk/WalkFailure.h"
+#include "tests/support/Brasero.h"
+#include "tests/support/BraseroTrees.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/Crew.h"
 #include "tests/support/Genisoimage.h"
@@ -24,6 +26,7 @@
 namespace brimline {
 namespace {
 
+using testkit::braseroSectors;
 using testkit::CaseName;
 using testkit::genisoimageSectors;
 using testkit::libisofsSectors;
@@ -89,14 +92,62 @@ TEST_P(WalkerImageTest, EstimateMatchesEachWriter) {
     EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::libisofs),
               libisofsSectors(onTheDisc({tree.root()})));
     expectGenisoimage(crew, {tree.root()});
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
+              braseroSectors(onTheDisc({tree.root()})));
+}
+
+std::string walkerImageCaseName(const ::testing::TestParamInfo<WalkerImageCase>& row) {
+    return std::string(std::get<0>(row.param).name) + "_" +
+           std::to_string(std::get<1>(row.param).threads) + "Threads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerImageTest,
                          ::testing::Combine(::testing::ValuesIn(testkit::imageTrees()),
                                             ::testing::ValuesIn(crews)),
-                         [](const ::testing::TestParamInfo<WalkerImageCase>& row) {
-                             return std::string(std::get<0>(row.param).name) + "_" +
-                                    std::to_string(std::get<1>(row.param).threads) + "Threads";
+                         walkerImageCaseName);
+
+// Brasero's own trees: what the walker gathers of hidden entries, links and the checksum file.
+class WalkerBraseroTest : public ::testing::TestWithParam<WalkerImageCase> {};
+
+TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
+    const auto& [row, crew] = GetParam();
+    TemporaryTree tree;
+    row.build(tree);
+    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
+              braseroSectors(onTheDisc({tree.root()})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
+                         ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
+                                            ::testing::ValuesIn(crews)),
+                         walkerImageCaseName);
+
+// Links from the watched folder "Top" to folders beside it, which Brasero copies whole, with its
+// rules inside the copy: hidden files, links to files, links on to other folders, a link back.
+class WalkerBraseroCopyTest : public ::testing::TestWithParam<Crew> {};
+
+TEST_P(WalkerBraseroCopyTest, LinksToFoldersElsewhereAreCopiedWhole) {
+    const Crew& crew = GetParam();
+    TemporaryTree outer;
+    outer.file("Top/own.txt", 1000);
+    outer.file("Photos/2026/a.jpg", 300000);
+    outer.file("Photos/2026/.thumbnail", 9000);
+    outer.file("Photos/notes.txt", 50);
+    outer.file("Music/song.ogg", 700000);
+    outer.file("Music/" + repeated("長い曲名", 6) + ".ogg", 10);
+    outer.symlink("../Music", "Photos/music");
+    outer.symlink("..", "Photos/2026/up"); // back to the folder copied: dropped
+    outer.symlink("../Music/song.ogg", "Photos/favourite.ogg");
+    outer.symlink("../Photos", "Top/photos");
+    outer.symlink("../Photos/2026", "Top/latest"); // a second copy, its data stored once
+    outer.symlink("../Music/song.ogg", "Top/song.ogg");
+    EXPECT_EQ(walkerSectors(crew, {outer.path("Top")}, image::Writer::brasero),
+              braseroSectors(onTheDisc({outer.path("Top")})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Crews, WalkerBraseroCopyTest, ::testing::ValuesIn(crews),
+                         [](const ::testing::TestParamInfo<Crew>& crew) {
+                             return std::to_string(crew.param.threads) + "Threads";
                          });
 
 TEST(WalkerImageTest, SeveralFoldersMakeOneDiscAndShareTheirHardLinks) {

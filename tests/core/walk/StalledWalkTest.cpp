@@ -102,6 +102,29 @@ TEST_F(StalledWalkTest, AFolderThatAnswersSlowlyButSteadilyIsMeasuredExactly) {
     EXPECT_EQ(StrandedWalks::count(), 0U);
 }
 
+// A watched folder of the same name as the slow, steady one: the disc image reads both again,
+// whole, after their walks, to join them. That reading answers as slowly as the walk did, and
+// counts as its progress: the measurement ends with the joined image, not as stalled.
+TEST_F(StalledWalkTest, ReadingASlowFolderAgainToJoinItCountsAsProgress) {
+    MOUNT_OR_SKIP(stuck, 500);
+    constexpr std::chrono::milliseconds bound = 3s;
+    testkit::QtTemporaryTree tree;
+    const QString steady = stuck.steady();
+    const QString name = steady.mid(steady.lastIndexOf(QLatin1Char('/')) + 1);
+    tree.file(name + QStringLiteral("/here"), 5);
+    FolderWalker measuring = walker(bound);
+    measuring.layOutDiscImage();
+
+    EXPECT_EQ(measuring.totalBytes(tree.stdPath(name)), 5U);
+    EXPECT_EQ(measuring.totalBytes(steady.toStdString()),
+              static_cast<std::uint64_t>(StuckFileSystem::steadyBytes));
+
+    const std::optional<image::DiscImage> joined = measuring.discImage();
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->findings[image::FindingKind::merged].count, 2U);
+    EXPECT_EQ(StrandedWalks::count(), 0U);
+}
+
 // Ten walks in a row into the file system where one waits: the first is left behind, the
 // others fail at once without a lookup, and the process holds the one walk only.
 TEST_F(StalledWalkTest, LaterWalksIntoTheStuckFileSystemFailAtOnceWithoutAWalk) {

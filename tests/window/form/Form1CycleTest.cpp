@@ -2,8 +2,10 @@
 #include "core/DiscImageTip.h"
 #include "core/MeasuringCycle.h"
 #include "core/Texts.h"
+#include "core/walk/FolderWalker.h"
 #include "tests/support/Genisoimage.h"
 #include "tests/support/Libisofs.h"
+#include "tests/support/WriterOracle.h"
 #include "tests/support/Xorriso.h"
 #include "window/controls/PictureBox.h"
 #include "window/controls/QtText.h"
@@ -178,11 +180,21 @@ TEST_F(Form1CycleTest, TheVerdictAndTheBarTellTheDiscImageOfTheWatchedFolders) {
 
     const testkit::TopFolders top{{"start", m_start.toStdString()},
                                   {"photos", photos.toStdString()}};
-    const QString tip =
-        toQString(discImageTip({image::discImageOf(testkit::xorrisoSectors(top)),
-                                image::discImageOf(testkit::libisofsSectors(top)),
-                                image::discImageOf(testkit::genisoimageSectors(top))},
-                               1));
+    // Each writer's size as the writer itself tells it; the checksum file a writer adds is the
+    // estimate's (its rows check it against that writer).
+    FolderWalker estimate;
+    estimate.layOutDiscImage();
+    (void)estimate.totalBytes(m_start.toStdString());
+    (void)estimate.totalBytes(photos.toStdString());
+    const image::DiscImages estimated = *estimate.discImages();
+    image::DiscImages written;
+    for (std::size_t place = 0; place < image::writerCount; ++place) {
+        written[place] =
+            image::discImageOf(testkit::oracleOf(image::writerTable[place].writer).sectors(top));
+        written[place].checksumFileBytes = estimated[place].checksumFileBytes;
+        written[place].checksummedFiles = estimated[place].checksummedFiles;
+    }
+    const QString tip = toQString(discImageTip(written, 1));
     for (QWidget* control :
          std::initializer_list<QWidget*>{&label(QStringLiteral("Label2")), &picture(1)}) {
         EXPECT_EQ(control->toolTip(), tip) << control->objectName().toStdString();
@@ -206,9 +218,9 @@ TEST_F(Form1CycleTest, TheTipTellsWhatTheWriterChangesOnTheDisc) {
     tick();
 
     const QString tip = label(QStringLiteral("Label2")).toolTip();
-    EXPECT_TRUE(tip.endsWith(QStringLiteral("ISO 9660 + Joliet + Rock Ridge で書いた場合\n"
+    EXPECT_TRUE(tip.contains(QStringLiteral("ISO 9660 + Joliet + Rock Ridge で書いた場合\n"
                                             "Windowsで見える名前が短くなるもの: 1件（例: /start/") +
-                             QString(28, QLatin1Char('x')) + QStringLiteral("….txt）")))
+                             QString(28, QLatin1Char('x')) + QStringLiteral("….txt）\n")))
         << tip.toStdString();
     EXPECT_EQ(picture(1).accessibleDescription(), tip);
 }

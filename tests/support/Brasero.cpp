@@ -1,0 +1,272 @@
+#include "tests/support/Brasero.h"
+
+#include "tests/support/Libisofs.h"
+#include "tests/support/ListedFolder.h"
+#include "tests/support/TemporaryTree.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#define LIBISOFS_WITHOUT_LIBBURN yes
+#include <libisofs/libisofs.h>
+
+namespace brimline::testkit {
+
+namespace {
+
+// Brasero's data project asks before it adds a folder whose parent is five levels below the
+// root (brasero_data_project_is_deep); the question closed, the folder stays out.
+constexpr int deepFolder = 6;
+constexpr std::uint64_t twoGibibytes = std::uint64_t{2} << 30U;
+
+std::string realPath(const std::string& path) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
+                                                           &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+// Whether `path` lies inside `folder` (brasero_data_vfs_directory_check_symlink_loop compares
+// the strings up to a separator).
+bool strictlyInside(const std::string& path, const std::string& folder) {
+    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// A node the project hands the burner: where it goes on the disc (a folder's path ends in a
+// slash) and what it is on this machine.
+struct Graft {
+    std::string discPath;
+    std::string localPath;
+    bool folder = false;
+};
+
+// The project as Brasero's data VFS builds it from the dropped folders, with its default filters.
+class Project {
+public:
+    void addTopFolder(const std::string& name, const std::string& path) {
+        m_grafts.push_back({'/' + name + '/', path, true});
+        m_top = realPath(path);
+        noteName(name);
+        explore(path, '/' + name, 1, {});
+    }
+
+    void addChecksumFile(const std::string& file) {
+        std::ofstream out(file, std::ios::binary);
+        for (const Graft& graft : std::vector<Graft>(m_grafts)) {
+            if (graft.folder) {
+                checksumFolder(graft.localPath, graft.discPath, out);
+            } else {
+                checksumLine(graft.discPath, out);
+            }
+        }
+        m_grafts.push_back({"/.checksum.md5", file, false});
+    }
+
+    [[nodiscard]] const std::vector<Graft>& grafts() const { return m_grafts; }
+    [[nodiscard]] const std::set<std::string>& excluded() const { return m_excluded; }
+    [[nodiscard]] bool hasLargeFile() const { return m_largeFile; }
+    // brasero_data_project_is_joliet_compliant: no node's name is longer than 64 bytes.
+    [[nodiscard]] bool jolietCompliant() const { return !m_longName; }
+
+private:
+    void explore(const std::string& local, const std::string& disc, int depth,
+                 const std::vector<std::string>& chain) {
+        for (const ListedEntry& entry : listFolder(local)) {
+            const std::string path = local + '/' + entry.name;
+            const std::string onDisc = disc + '/' + entry.name;
+            if (entry.kind != image::EntryKind::link && !entry.name.starts_with('.') &&
+                entry.kind != image::EntryKind::special &&
+                !(entry.kind == image::EntryKind::folder && depth + 1 >= deepFolder)) {
+                noteName(entry.name);
+            }
+            if (entry.kind == image::EntryKind::link && entry.leadsNowhere) {
+                m_excluded.insert(path); // BRASERO_FILTER_BROKEN_SYM
+            } else if (entry.name.starts_with('.')) {
+                m_excluded.insert(path); // BRASERO_FILTER_HIDDEN
+            } else if (entry.kind == image::EntryKind::link) {
+                exploreLink(path, onDisc, depth, chain);
+            } else if (entry.kind == image::EntryKind::folder) {
+                if (depth + 1 >= deepFolder) {
+                    m_excluded.insert(path);
+                } else {
+                    explore(path, onDisc, depth + 1, chain);
+                }
+            } else if (entry.kind == image::EntryKind::file) {
+                m_largeFile =
+                    m_largeFile || static_cast<std::uint64_t>(entry.status.st_size) > twoGibibytes;
+            }
+        }
+    }
+
+    // With "replace-sym" set, the project follows a link: its node is the target, grafted in
+    // the link's place, unless the target is a folder holding the watched folder or inside it.
+    void exploreLink(const std::string& path, const std::string& onDisc, int depth,
+                     std::vector<std::string> chain) {
+        const std::string target = realPath(path);
+        struct stat status {};
+        if (::stat(target.c_str(), &status) != 0) {
+            m_excluded.insert(path);
+            return;
+        }
+        m_excluded.insert(path);
+        if (S_ISDIR(status.st_mode)) {
+            if (target == "/") {
+                // The whole file system, /proc and this tree's own copy included.
+                throw std::runtime_error("Brasero never finishes copying " + path);
+            }
+            // A folder copied on the way here, or one holding it or inside it, would be copied
+            // again and again: it is dropped as a loop too.
+            const bool copiedOnTheWay =
+                std::any_of(chain.begin(), chain.end(), [&](const std::string& copied) {
+                    return target == copied || strictlyInside(target, copied) ||
+                           strictlyInside(copied, target);
+                });
+            if (target == m_top || strictlyInside(target, m_top) || strictlyInside(m_top, target) ||
+                copiedOnTheWay || depth + 1 >= deepFolder) {
+                return;
+            }
+            chain.push_back(target);
+            m_grafts.push_back({onDisc + '/', target, true});
+            noteName(onDisc.substr(onDisc.rfind('/') + 1));
+            explore(target, onDisc, depth + 1, chain);
+        } else if (S_ISREG(status.st_mode)) {
+            m_grafts.push_back({onDisc, target, false});
+            noteName(onDisc.substr(onDisc.rfind('/') + 1));
+        }
+    }
+
+    // brasero_checksum_files_explore_directory: each regular file not excluded, links followed.
+    void checksumFolder(const std::string& local, const std::string& disc, std::ofstream& out) {
+        for (const ListedEntry& entry : listFolder(local)) {
+            const std::string path = local + '/' + entry.name;
+            if (m_excluded.contains(path)) {
+                continue;
+            }
+            std::string onDisc = disc;
+            if (!onDisc.ends_with('/')) {
+                onDisc += '/';
+            }
+            onDisc += entry.name;
+            struct stat status {};
+            if (::stat(path.c_str(), &status) != 0) {
+                continue;
+            }
+            if (S_ISDIR(status.st_mode)) {
+                checksumFolder(path, onDisc, out);
+            } else if (S_ISREG(status.st_mode)) {
+                checksumLine(onDisc, out);
+            }
+        }
+    }
+
+    // The file's MD5 in hex, two spaces, its path less the first slash, a newline: only the
+    // length matters here.
+    static void checksumLine(const std::string& discPath, std::ofstream& out) {
+        out << std::string(32, '0') << "  " << discPath.substr(1) << '\n';
+    }
+
+    void noteName(const std::string& name) { m_longName = m_longName || name.size() > 64; }
+
+    std::vector<Graft> m_grafts;
+    bool m_longName = false;
+    std::set<std::string> m_excluded;
+    std::string m_top;
+    bool m_largeFile = false;
+};
+
+std::string parentOf(const std::string& discPath) {
+    std::string path = discPath;
+    if (path.ends_with('/')) {
+        path.pop_back();
+    }
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& discPath) {
+    std::string path = discPath;
+    if (path.ends_with('/')) {
+        path.pop_back();
+    }
+    return path.substr(path.rfind('/') + 1);
+}
+
+// brasero_libisofs_create_volume_thread: each graft under its parent, a sibling of its name
+// removed first, a folder made and filled with iso_tree_add_dir_rec.
+void addGraft(IsoImage* disc, const Graft& graft) {
+    IsoNode* parent = nullptr;
+    iso_tree_path_to_node(disc, parentOf(graft.discPath).c_str(), &parent);
+    if (parent == nullptr) {
+        throw std::runtime_error("no parent for " + graft.discPath);
+    }
+    const std::string name = nameOf(graft.discPath);
+    IsoDirIter* siblings = nullptr;
+    iso_dir_get_children(reinterpret_cast<IsoDir*>(parent), &siblings);
+    IsoNode* sibling = nullptr;
+    while (iso_dir_iter_next(siblings, &sibling) == 1) {
+        if (name == iso_node_get_name(sibling)) {
+            iso_dir_iter_remove(siblings);
+        }
+    }
+    iso_dir_iter_free(siblings);
+    if (graft.folder) {
+        IsoDir* folder = nullptr;
+        checkLibisofs(
+            iso_tree_add_new_dir(reinterpret_cast<IsoDir*>(parent), name.c_str(), &folder),
+            "making " + graft.discPath);
+        checkLibisofs(iso_tree_add_dir_rec(disc, folder, graft.localPath.c_str()),
+                      "filling " + graft.discPath);
+        return;
+    }
+    IsoNode* node = nullptr;
+    checkLibisofs(iso_tree_add_new_node(disc, reinterpret_cast<IsoDir*>(parent), name.c_str(),
+                                        graft.localPath.c_str(), &node),
+                  "adding " + graft.discPath);
+}
+
+} // namespace
+
+std::uint64_t braseroSectors(const TopFolders& topFolders) {
+    startLibisofs();
+    Project project;
+    std::set<std::string> names;
+    for (const auto& [name, path] : topFolders) {
+        // The question whether to replace the folder of that name added before, closed, keeps it.
+        if (names.insert(name).second) {
+            project.addTopFolder(name, path);
+        }
+    }
+    TemporaryTree checksums;
+    project.addChecksumFile(checksums.path("checksum.md5"));
+    IsoImage* made = nullptr;
+    checkLibisofs(iso_image_new("DATA", &made), "iso_image_new");
+    const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
+    IsoWriteOpts* options = nullptr;
+    checkLibisofs(iso_write_opts_new(&options, 2), "iso_write_opts_new");
+    const std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> owned(options,
+                                                                       iso_write_opts_free);
+    iso_write_opts_set_relaxed_vol_atts(options, 1);
+    std::vector<Graft> grafts = project.grafts();
+    // brasero_libisofs_sort_graft_points: a parent's path is shorter than its children's.
+    std::stable_sort(grafts.begin(), grafts.end(), [](const Graft& a, const Graft& b) {
+        return a.discPath.size() < b.discPath.size();
+    });
+    for (const std::string& excluded : project.excluded()) {
+        checkLibisofs(iso_tree_add_exclude(image.get(), excluded.c_str()), "excluding " + excluded);
+    }
+    for (const Graft& graft : grafts) {
+        addGraft(image.get(), graft);
+    }
+    checkLibisofs(iso_write_opts_set_iso_level(options, project.hasLargeFile() ? 3 : 2),
+                  "iso level");
+    return imageSectors(image.get(), options, project.jolietCompliant(), false);
+}
+
+} // namespace brimline::testkit

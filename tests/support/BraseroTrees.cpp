@@ -1,0 +1,134 @@
+#include "tests/support/BraseroTrees.h"
+
+#include "tests/support/Repeated.h"
+
+#include <string>
+
+namespace brimline::testkit {
+
+namespace {
+
+const TreeRow braseroRows[] = {
+    {"HiddenFilesAtSeveralDepths", // left out below the watched folder, data and records
+     [](TemporaryTree& tree) {
+         std::string path = "a";
+         for (int depth = 0; depth < 4; ++depth) {
+             tree.file(path + "/.hidden" + std::to_string(depth), 5000 + depth);
+             tree.file(path + "/shown" + std::to_string(depth) + ".txt", 3000);
+             path += "/level" + std::to_string(depth);
+         }
+         tree.file(".profile", 700);
+         tree.file("visible", 10);
+         // Enough hidden names to fill directory sectors of their own.
+         for (int i = 0; i < 150; ++i) {
+             tree.file("a/level0/.settings-of-a-program-" + std::to_string(i), 0);
+         }
+     }},
+    {"HiddenFoldersWithAllBelow", // a project's .git: the folder and everything in it go
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 40; ++i) {
+             tree.file(".git/objects/" + std::to_string(i) + "/object" + std::to_string(i),
+                       static_cast<std::uint64_t>(i) * 900);
+         }
+         tree.file(".git/HEAD", 23);
+         tree.file("src/.cache/built.o", 90000);
+         tree.file("src/main.cpp", 4000);
+         tree.folder("src/.empty");
+     }},
+    {"LinksThatLeadNowhere",
+     [](TemporaryTree& tree) {
+         tree.file("kept.txt", 100);
+         tree.symlink("missing", "broken");
+         tree.folder("sub");
+         tree.symlink("../nowhere/at/all", "sub/broken2");
+         tree.symlink("missing", ".hiddenBroken");
+     }},
+    {"LinksToFilesInside", // each becomes the file; its data is stored once
+     [](TemporaryTree& tree) {
+         tree.file("data/big.bin", 300000);
+         tree.symlink("data/big.bin", "alias.bin");
+         tree.folder("other");
+         tree.symlink("../data/big.bin", "other/again.bin");
+         tree.file("data/.secret", 50000);
+         tree.symlink("data/.secret", "revealed"); // the hidden file's data, through the link
+     }},
+    {"LinksToFoldersInsideAreLoops", // dropped: inside the watched folder, or holding it
+     [](TemporaryTree& tree) {
+         tree.file("photos/2026/a.jpg", 20000);
+         tree.folder("shortcut");
+         tree.symlink("../photos", "shortcut/photos");
+         tree.symlink(".", "self");
+         tree.symlink("..", "parent");
+         tree.symlink("photos/2026", "latest");
+     }},
+    {"ChecksumOfNamesOfEveryKind", // each line holds the file's path on the disc
+     [](TemporaryTree& tree) {
+         tree.file("写真/二〇二六年/夏休み.jpg", 1000);
+         tree.file("with space/and, comma.txt", 10);
+         tree.file(std::string(200, 'n') + ".txt", 10);
+         tree.file("caf\xE9.txt", 10);
+         tree.file("empty", 0);
+         tree.fifo("pipe");
+         // A byte more or less in each line moves the checksum file by sectors.
+         for (int i = 0; i < 3000; ++i) {
+             tree.file("many/file" + std::to_string(i) + ".dat", 0);
+         }
+     }},
+    {"NamesOverSixtyFourBytes", // the question closed, no Joliet tree at all
+     [](TemporaryTree& tree) {
+         tree.file(std::string(70, 'a') + ".txt", 100);
+         tree.file(std::string(70, 'a') + "b.txt", 100);
+         tree.file(repeated("日本語の長い名前", 3) + ".txt", 100);
+         tree.folder(repeated("フォルダ", 6));
+     }},
+    {"SixLevelsDeep", // the folder six levels down, and all below it, is left out
+     [](TemporaryTree& tree) {
+         std::string path;
+         for (int level = 2; level <= 9; ++level) {
+             path += (path.empty() ? "" : "/") + std::string("level") + std::to_string(level);
+             tree.file(path + "/file.txt", 2500);
+         }
+         tree.folder("b/c/d/e");
+     }},
+    // A backslash fails as a pattern: the folder six levels down is taken whole after all.
+    {"FifoOfALongNameTakenWhole", // its name goes on in a continuation area
+     [](TemporaryTree& tree) {
+         tree.folder(R"(x=y\z/a/d/a/a/c/d/d/d/a/d/d/d)");
+         tree.fifo(R"(x=y\z/a/d/a/a/c/d/d/d/a/d/d/d/)" + repeated("〜語字ー語漢写日日う。", 4));
+     }},
+    {"FifoOfALongNameKept",
+     [](TemporaryTree& tree) {
+         tree.folder("a");
+         tree.fifo("a/" + repeated("〜語字ー語漢写日日う。", 4));
+     }},
+    {"TakenWholePastEightLevels", // moved to the root, twice along the chain
+     [](TemporaryTree& tree) {
+         std::string path = R"(deep\one)";
+         for (int level = 2; level <= 20; ++level) {
+             path += "/" + std::string(level % 3 == 0 ? 30 : 2, static_cast<char>('a' + level));
+             tree.file(path + "/file" + std::to_string(level), 100);
+         }
+         tree.folder(R"(deep\one/bb/other/c/d/e/f/g/h/i)");
+     }},
+    {"PatternNamesBelowFoldersLeftOut", // gone with the hidden or deep folder above them
+     [](TemporaryTree& tree) {
+         tree.file(R"(.h/d/m\q/d/d/file)", 3000);
+         tree.file(R"(a/b/c/d/_/d/x\y/d/file)", 5000);
+         tree.file(R"(a/b/c/d/_/d/x\y/d/e/f/g/h/file)", 7000);
+     }},
+    {"ManyFoldersPastEightLevels", // each leaves a record that points to it, and adds one to the
+                                   // root
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 60; ++i) {
+             tree.file(R"(deep\one/a/b/c/d/e/sub)" + std::to_string(100 + i) + "/file", 10);
+         }
+     }},
+};
+
+} // namespace
+
+std::span<const TreeRow> braseroTrees() {
+    return braseroRows;
+}
+
+} // namespace brimline::testkit
