@@ -283,11 +283,12 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
 // already: a link to it adds no data.
 void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const {
     for (const auto& [file, target] : m_targets) {
+        const std::string& targetPath = target.realPath;
         const bool held =
             std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& top) {
                 return !top.realPath.empty() &&
-                       (top.realPath == "/" || walk::isInside(target.realPath, top.realPath)) &&
-                       target.realPath.find("/.", top.realPath.size()) == std::string::npos;
+                       (top.realPath == "/" || walk::isInside(targetPath, top.realPath)) &&
+                       targetPath.find("/.", top.realPath.size()) == std::string::npos;
             });
         if (!held && !m_linked.contains(file)) {
             tally.addLinkTargetData(target.bytes);
