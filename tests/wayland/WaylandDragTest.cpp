@@ -127,6 +127,7 @@ TEST_F(WaylandDragTest, WatchedFoldersReachANativeWaylandDropTarget) {
     ASSERT_TRUE(targetClient) << "the drop target's window did not show beside Brimline's";
     ASSERT_FALSE(targetClient->intersects(m_brimline)) << apart(*targetClient);
 
+    ASSERT_TRUE(WestonSession::pointTo(*sourceClient + *handle));
     ASSERT_TRUE(PointerDriver::drag(*sourceClient + *handle, source,
                                     targetClient->topLeft() + *drop, target));
     ASSERT_FALSE(target.waitForLine(QStringLiteral("dropped")).isNull());
@@ -152,6 +153,7 @@ TEST_F(WaylandDragTest, AFolderFromANativeWaylandProgramLandsOnAFolderLabel) {
     ASSERT_TRUE(sourceClient) << "the drag source's window did not show beside Brimline's";
     ASSERT_FALSE(sourceClient->intersects(m_brimline)) << apart(*sourceClient);
 
+    ASSERT_TRUE(WestonSession::pointTo(sourceClient->topLeft() + *press));
     ASSERT_TRUE(PointerDriver::drag(sourceClient->topLeft() + *press, source, *targetClient + *drop,
                                     target));
     EXPECT_EQ(target.waitForLine(QStringLiteral("label")), folder("写真 2024"));

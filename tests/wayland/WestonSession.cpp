@@ -120,18 +120,39 @@ QRect WestonSession::frameAround(QPoint client, QSize size) {
             size + QSize(2 * frameBorder, titleBarHeight + frameBorder)};
 }
 
+namespace {
+
+void moveTo(QStringList& steps, QPoint at) {
+    steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+}
+
+void pause(QStringList& steps, const QString& seconds) {
+    steps << QStringLiteral("sleep") << seconds;
+}
+
+// Weston's X11 output moves its pointer by the X pointer's moves and places it only where the
+// X pointer enters its window, so the two part once a move is lost or clamped at an edge: the
+// pointer leaves the output for the X screen around it and comes back in at the given point.
+void enterAt(QStringList& steps, QPoint at) {
+    moveTo(steps, {WestonSession::outputWidth + 20, WestonSession::outputHeight + 20});
+    pause(steps, QStringLiteral("0.1"));
+    moveTo(steps, at);
+}
+
+} // namespace
+
 bool WestonSession::moveWindow(const QRect& frame, QPoint to) {
     QStringList steps;
     const auto moveTo = [&steps](QPoint at) {
-        steps << QStringLiteral("mousemove") << QString::number(at.x()) << QString::number(at.y());
+        brimline::moveTo(steps, at);
     };
     const auto pause = [&steps](const QString& seconds) {
-        steps << QStringLiteral("sleep") << seconds;
+        brimline::pause(steps, seconds);
     };
     // Pressed on the title bar left of its caption, clear of the buttons on the right.
     const QPoint grip = frame.topLeft() + QPoint(20, titleBarHeight / 2);
     const QPoint end = grip + (to - frame.topLeft());
-    moveTo(grip);
+    enterAt(steps, grip);
     steps << QStringLiteral("mousedown") << QStringLiteral("1");
     pause(QStringLiteral("0.3"));
     constexpr int moves = 6;
@@ -151,15 +172,23 @@ bool WestonSession::moveWindow(const QRect& frame, QPoint to) {
 }
 
 bool WestonSession::parkPointer() {
-    return xdotool(
-        {QStringLiteral("mousemove"), QStringLiteral("2"), QString::number(outputHeight - 2)});
+    return pointTo({2, outputHeight - 2});
+}
+
+bool WestonSession::pointTo(QPoint at) {
+    QStringList steps;
+    enterAt(steps, at);
+    pause(steps, QStringLiteral("0.1"));
+    return xdotool(steps);
 }
 
 bool WestonSession::click(QPoint at) {
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
-                    QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("click"),
-                    QStringLiteral("1"), QStringLiteral("sleep"), QStringLiteral("0.3")}) &&
-           parkPointer();
+    QStringList steps;
+    enterAt(steps, at);
+    pause(steps, QStringLiteral("0.3"));
+    steps << QStringLiteral("click") << QStringLiteral("1");
+    pause(steps, QStringLiteral("0.3"));
+    return xdotool(steps) && parkPointer();
 }
 
 void WestonTest::SetUp() {

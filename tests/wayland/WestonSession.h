@@ -56,6 +56,8 @@ public:
     // corner, so that screens taken then can be compared.
     [[nodiscard]] static bool parkPointer();
     [[nodiscard]] static bool click(QPoint at);
+    // Puts weston's pointer at the point, wherever it stood before.
+    [[nodiscard]] static bool pointTo(QPoint at);
 
 private:
     static bool xdotool(const QStringList& arguments);
