@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/ExitWatchdog.h"
 #include "app/SessionPlatform.h"
 #include "core/Texts.h"
 #include "core/WalkerSizeProvider.h"
@@ -8,8 +9,10 @@
 #include "window/form/Form1.h"
 
 #include <QApplication>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 int main(int argc, char** argv) {
     if (const std::optional<int> status = brimline::answerCommandLine(argc, argv)) {
@@ -27,18 +30,25 @@ int main(int argc, char** argv) {
     if (const auto platform = brimline::preferredPlatform(environment)) {
         qputenv("QT_QPA_PLATFORM", QByteArray::fromStdString(*platform));
     }
+    // Declared first, so that it is destroyed last: it watches the application's teardown.
+    std::optional<brimline::ExitWatchdog> watchdog;
     QApplication application(argc, argv);
     QApplication::setApplicationName(brimline::toQString(brimline::texts::applicationName));
     // Ties the window to its menu entry, on X11 and Wayland alike.
     QGuiApplication::setDesktopFileName(QStringLiteral(BRIMLINE_APP_ID));
-    brimline::Form1 window(
-        std::make_shared<brimline::MountTable>(),
-        brimline::WalkerSizeProvider::factory(brimline::stallBound(environment)));
-    window.show();
-    // Only a Wayland compositor insists on a size the window cannot take; an X11 window
-    // manager reads the fixed size and offers no maximize.
-    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
-        new brimline::FixedSizeKeeper(window);
+    int status = EXIT_SUCCESS;
+    {
+        brimline::Form1 window(
+            std::make_shared<brimline::MountTable>(),
+            brimline::WalkerSizeProvider::factory(brimline::stallBound(environment)));
+        window.show();
+        // Only a Wayland compositor insists on a size the window cannot take; an X11 window
+        // manager reads the fixed size and offers no maximize.
+        if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+            new brimline::FixedSizeKeeper(window);
+        }
+        status = QApplication::exec();
     }
-    return QApplication::exec();
+    watchdog.emplace(status, std::chrono::seconds(5));
+    return status;
 }
