@@ -184,10 +184,20 @@ std::string_view stopText(image::StopKind kind) {
         return texts::imageLinkTargetTooLong;
     case image::StopKind::writerHangs:
         return texts::imageWriterHangs;
+    case image::StopKind::noParent:
+        return texts::imageNoParent;
     case image::StopKind::none:
         break;
     }
     return {};
+}
+
+// An image's size in the unit of the tip, then its sectors.
+std::string sizePart(const image::DiscImage& image, std::int32_t unitDivisor) {
+    const bool kilobytes = unitDivisor != 1;
+    return grouped(image.sectors * sectorBytes / (kilobytes ? 1024 : 1)) +
+           std::string(kilobytes ? texts::kilobytesUnit : texts::bytesUnit) +
+           sectorCount(image.sectors);
 }
 
 // One writer's size and whether it fits each disc, or why it writes no image.
@@ -202,10 +212,7 @@ std::string writerSizeLine(std::string_view name, const image::DiscImage& image,
         line += stopText(image.stopKind);
         return line + example(image.writerStops);
     }
-    const bool kilobytes = unitDivisor != 1;
-    line += grouped(image.sectors * sectorBytes / (kilobytes ? 1024 : 1));
-    line += kilobytes ? texts::kilobytesUnit : texts::bytesUnit;
-    line += sectorCount(image.sectors);
+    line += sizePart(image, unitDivisor);
     line += texts::writerFitsGap;
     line += fitPart(texts::cd74ShortName, image.sectors <= cd74Sectors);
     line += texts::listSeparator;
@@ -235,22 +242,36 @@ std::string refusedPart(const std::vector<std::string>& folders) {
     return part;
 }
 
-// Where names longer than 64 bytes make the writer ask whether to write Joliet: how many.
-std::string jolietQuestionPart(const image::DiscImage& image) {
+// Where names longer than 64 bytes make the writer ask whether to write Joliet: how many, and
+// the image the answer "Rename" gives, its size or why there is none.
+std::string jolietQuestionPart(const image::DiscImage& image, const image::DiscImage* renamed,
+                               std::int32_t unitDivisor) {
     const image::Finding& asked = image.findings[image::FindingKind::jolietQuestion];
     if (asked.count == 0 || image.stopKind != image::StopKind::none || image.tooLargeFile) {
         return {};
     }
-    return std::string(texts::writerFitsGap) + std::string(texts::jolietQuestionOpen) +
-           grouped(asked.count) + std::string(texts::jolietQuestionClose);
+    std::string part = std::string(texts::writerFitsGap) + std::string(texts::jolietQuestionOpen) +
+                       grouped(asked.count) + std::string(texts::jolietQuestionClose);
+    if (renamed == nullptr) {
+        return part;
+    }
+    part += texts::renameAnswerLead;
+    if (renamed->tooLargeFile) {
+        return part + std::string(texts::imageTooLargeFile);
+    }
+    if (renamed->stopKind != image::StopKind::none) {
+        return part + std::string(stopText(renamed->stopKind)) + example(renamed->writerStops);
+    }
+    return part + sizePart(*renamed, unitDivisor);
 }
 
 // One writer's line: its size and whether it fits each disc, or why it writes no image; then
-// the folders it refuses.
+// the folders it refuses. `answered`: the image the writer makes with its question answered the
+// other way, if the table has it.
 std::string writerLine(std::string_view name, const image::DiscImage& image,
-                       std::int32_t unitDivisor) {
-    return writerSizeLine(name, image, unitDivisor) + jolietQuestionPart(image) +
-           refusedPart(image.refusedFolders);
+                       const image::DiscImage* answered, std::int32_t unitDivisor) {
+    return writerSizeLine(name, image, unitDivisor) +
+           jolietQuestionPart(image, answered, unitDivisor) + refusedPart(image.refusedFolders);
 }
 
 // What a writer that picks what it takes leaves out or replaces, and the checksum file it adds.
@@ -279,8 +300,14 @@ std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivis
     std::string selections;
     for (std::size_t place = 0; place < image::writerCount; ++place) {
         const image::WriterRow& row = image::writerTable[place];
+        if (row.answersRowBefore) {
+            continue;
+        }
+        const bool answered =
+            place + 1 < image::writerCount && image::writerTable[place + 1].answersRowBefore;
         tip += '\n';
-        tip += writerLine(row.names.shown, images[place], unitDivisor);
+        tip += writerLine(row.names.shown, images[place], answered ? &images[place + 1] : nullptr,
+                          unitDivisor);
         // The writers that change names make the same changes; the others' stops show in their
         // lines.
         if (findings == nullptr && row.rules.changesNames) {

@@ -101,6 +101,11 @@ inline constexpr std::string_view imagePathTablesMismatchClose = "）";
 // finishing. The path follows.
 inline constexpr std::string_view imageWriterHangs =
     "書き込みが終わらなくなるシンボリックリンクがあるため、この形式では書けません";
+// Follows Brasero's name in place of the image's size where, its long names renamed, a name it
+// renames or a link it replaces lies below a folder it renamed: it finds no place for it. The
+// path follows.
+inline constexpr std::string_view imageNoParent =
+    "名前を変えたフォルダの中にさらに名前を変えるものがあるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:
@@ -117,6 +122,9 @@ inline constexpr std::string_view notUtf8Names =
 // 閉じた場合（Jolietなし）".
 inline constexpr std::string_view jolietQuestionOpen = "64バイトを超える名前";
 inline constexpr std::string_view jolietQuestionClose = "件で質問あり、閉じた場合（Jolietなし）";
+// Follows that, with the size when the question is answered "Rename" (the names cut to 64 bytes,
+// Joliet written): "、「名前を変更」の場合 12,345 KB（6,173セクタ）".
+inline constexpr std::string_view renameAnswerLead = "、「名前を変更」の場合 ";
 // One line each, after the others, for what a writer that picks what it takes (Brasero) leaves
 // out or replaces, its name first: "Braseroが入れない「.」で始まる名前（中身ごと）: 2件（例:
 // /a/.git）".

@@ -61,7 +61,11 @@ void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& fol
         }
         if (rules.addsChecksumFile) {
             // "dir/name": the folder's path less its slash, a slash, the name.
-            part.checksumBytes += files.count * (lineBytes + folder.pathBytes) + files.nameBytes;
+            // Where long names are renamed, each is cut to 64 bytes, on the way too.
+            const bool renames = rules.renamesLongNames;
+            part.checksumBytes +=
+                files.count * (lineBytes + folder.pathBytes - (renames ? folder.renamedBytes : 0)) +
+                files.nameBytes - (renames ? files.longNameExcess : 0);
             part.checksummed += files.count;
         }
     }

@@ -4,6 +4,7 @@
 #include "core/image/Writers.h"
 
 #include <array>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -61,6 +62,15 @@ struct FolderPlace {
     // How many levels below the root it is in the ISO 9660 tree of a writer that moves folders
     // deeper than eight levels to the root (LibisofsRules::allowsDeepPaths): one once moved.
     std::uint8_t isoDepth = 0;
+    // For Brasero with long names renamed (SelectionRules::renamesLongNames): the bytes the
+    // renaming cuts from the folder's path, those of the one folder on the way it renames; a name
+    // it grafts below that folder stops it (StopKind::noParent), so there is never a second.
+    std::uint8_t renamedBytes = 0;
+    // For that writer, where it stands in the Joliet tree below such a folder, whose name is
+    // shorter there: how much shorter its Joliet path is, or, where no other writer holds the
+    // folder in its Joliet tree, jolietPath is that writer's own (ownJolietPath).
+    std::uint8_t jolietCut = 0;
+    static constexpr std::uint8_t ownJolietPath = UINT8_MAX;
 
     // Whether such a writer moved it to the root.
     [[nodiscard]] bool movedToRoot() const { return isoDepth == 1 && depth > 1; }
@@ -88,6 +98,9 @@ struct FolderPlace {
 struct KeptFiles {
     std::uint64_t count = 0;
     std::uint64_t nameBytes = 0;
+    // Of those bytes, the ones after the first 64 of each name: Brasero cuts them where it renames
+    // long names.
+    std::uint64_t longNameExcess = 0;
     std::uint64_t dataSectors = 0;
     // The data of the files with names it leaves out, kept where leaving them out fails: those
     // whose own names fail as patterns, and the others.

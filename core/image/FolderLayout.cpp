@@ -1,6 +1,7 @@
 #include "core/image/FolderLayout.h"
 
 #include "core/image/Iso9660.h"
+#include "core/image/LongNames.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,6 +45,11 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     const bool listed = keepsFolder(pickingRules, parent);
     place.takenWhole = parent.takenWhole || (listed && (hiddenName || deep) && place.patternPath);
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
+    if (parent.renamedBytes == 0 && name.size() > longestUnrenamed && !place.takenWhole &&
+        keepsFolder(pickingRules, place)) {
+        place.renamedBytes = static_cast<std::uint8_t>(
+            std::min<std::size_t>(name.size() - longestUnrenamed, UINT8_MAX));
+    }
     return place;
 }
 
@@ -60,6 +66,7 @@ void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace p
             subfolder.hidden = shared.hidden;
             subfolder.patternPath = shared.patternPath;
             subfolder.takenWhole = shared.takenWhole;
+            subfolder.renamedBytes = shared.renamedBytes;
         }
     }
 }

@@ -3,12 +3,15 @@
 #include "core/image/FolderLayout.h"
 #include "core/image/ImageNames.h"
 #include "core/image/Iso9660.h"
+#include "core/image/LongNames.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 namespace brimline::image {
 
@@ -398,6 +401,9 @@ const Layout libisofsLayout{
     LibisofsFolder::imageSectors};
 
 LibisofsFolder::LibisofsFolder() {
+    m_renaming = std::any_of(writerTable.begin(), writerTable.end(), [](const WriterRow& row) {
+        return row.rules.layout == &libisofsLayout && row.rules.selection.renamesLongNames;
+    });
     for (std::size_t place = 0; place < writerCount; ++place) {
         const WriterRules& rules = writerTable[place].rules;
         if (rules.layout == &libisofsLayout) {
@@ -409,6 +415,14 @@ LibisofsFolder::LibisofsFolder() {
             }
             Served& served =
                 m_served.emplace_back(Served{place, &rules.libisofs, &rules.selection, {}, {}});
+            for (std::size_t earlier = 0; earlier + 1 < m_served.size(); ++earlier) {
+                const Served& other = m_served[earlier];
+                if (rules.selection.renamesLongNames && other.selection->picks() &&
+                    !other.selection->renamesLongNames && *other.rules == rules.libisofs) {
+                    served.twin = earlier;
+                    served.renamesTwin = true;
+                }
+            }
             for (std::size_t earlier = 0; earlier + 1 < m_served.size(); ++earlier) {
                 if (rules.selection.picks() && served.twin == SIZE_MAX &&
                     !m_served[earlier].selection->picks() &&
@@ -433,15 +447,20 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     const std::span<const Entry> entries = folder.entries;
     const NameOrder& byName = folder.byName;
     const FolderPlace place = folder.place;
+    // Below a folder it renamed, a writer that renames long names may stand elsewhere in the Joliet
+    // tree than the others: it lays the folder out on its own.
+    m_renamedPlace = m_renaming && folder.place.jolietCut != 0;
     for (Served& writer : m_served) {
         writer.iso.clear();
         writer.joliet.clear();
         writer.keepsFolder = keepsFolder(*writer.selection, place);
-        writer.likeTwin = writer.twin != SIZE_MAX && writer.keepsFolder &&
-                          !(folder.isRoot && writer.selection->addsChecksumFile) &&
-                          !(!writer.rules->allowsDeepPaths &&
-                            (folder.isRoot || place.movedToRoot() || movesSubfoldersOf(place)));
+        writer.likeTwin = (writer.renamesTwin && !m_renamedPlace) ||
+                          (writer.twin != SIZE_MAX && writer.keepsFolder &&
+                           !(folder.isRoot && writer.selection->addsChecksumFile) &&
+                           !(!writer.rules->allowsDeepPaths &&
+                             (folder.isRoot || place.movedToRoot() || movesSubfoldersOf(place))));
     }
+    m_renamed.clear();
     m_jolietNames.clear();
     m_findings = &out.findings;
     m_places.assign(entries.size(), {0, false});
@@ -470,6 +489,10 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         }
         noteSelection(entry, folder);
         for (Served& writer : m_served) {
+            if (writer.renamesTwin) {
+                renameOrStop(writer, entry, folder, out);
+                continue;
+            }
             const Entry* const shown = written(writer, entry, folder);
             writer.shown = shown;
             if (writer.twin != SIZE_MAX && shown != m_served[writer.twin].shown) {
@@ -528,6 +551,9 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         const bool dotted = !jolietFolder && !m_reader.hasExtension();
         std::size_t dottedAt = SIZE_MAX;
         for (Served& writer : m_served) {
+            if (writer.renamesTwin) {
+                continue;
+            }
             const Entry* const shown = written(writer, entry, folder);
             if (!writer.rules->writesJoliet || shown == nullptr || shown->kind == EntryKind::link) {
                 continue;
@@ -574,7 +600,7 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
             continue;
         }
         each = {.longNames = longNames};
-        if (!writer.keepsFolder) {
+        if (!writer.keepsFolder || writer.renamesTwin) {
             continue;
         }
         if (folder.isRoot && writer.selection->addsChecksumFile) {
@@ -585,6 +611,104 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
             each.directorySectors = each.jolietSectors;
         }
         each.directorySectors += layOutIso(writer, folder, each);
+    }
+    if (!m_renamed.empty() || m_renamedPlace) {
+        layOutRenamed(folder, out);
+    }
+}
+
+// Where a writer that renames long names stands in the Joliet tree, where it differs.
+FolderPlace LibisofsFolder::renamedPlace(FolderPlace place) {
+    if (place.jolietCut == FolderPlace::ownJolietPath) {
+        place.inJoliet = place.jolietPath <= jolietPathLimit;
+    } else {
+        place.jolietPath -= place.jolietCut;
+    }
+    place.jolietCut = 0;
+    return place;
+}
+
+// A writer that renames long names grafts each under its new name, and each link it replaces
+// under the link's name, at its path in the project: below a folder it renamed, that path holds
+// the folder's whole name, and its plugin finds no parent there.
+void LibisofsFolder::renameOrStop(Served& writer, const Entry& entry, const FolderToLayOut& folder,
+                                  FolderLaidOut& out) {
+    const Entry* const shown = m_served[writer.twin].shown;
+    writer.shown = shown;
+    if (shown == nullptr) {
+        return;
+    }
+    const bool longName = longInProject(entry, *shown, folder);
+    const bool grafted = longName || (entry.kind == EntryKind::link && shown != &entry);
+    FolderStop& stop = out.stops[writer.place];
+    if (grafted && folder.place.renamedBytes != 0 && stop.name.empty()) {
+        stop = {entry.name, StopKind::noParent};
+    }
+    if (longName) {
+        writer.likeTwin = false;
+        const auto index = static_cast<std::size_t>(&entry - folder.entries.data());
+        if (m_renamed.empty() || m_renamed.back() != index) {
+            m_renamed.push_back(index);
+        }
+    }
+}
+
+// The names are cut in the order the folder lists its entries, the order in which Brasero's
+// project adds them: the first of those cut alike keeps the cut name, the next are numbered.
+void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& out) {
+    std::sort(m_renamed.begin(), m_renamed.end());
+    m_renamedEntries.assign(folder.entries.begin(), folder.entries.end());
+    m_renamedNames.clear();
+    m_renamedNames.reserve(m_renamed.size());
+    std::unordered_map<std::string, std::size_t> cutAlike;
+    for (const std::size_t index : m_renamed) {
+        const std::string_view name = folder.entries[index].name;
+        const std::size_t number = ++cutAlike[renamedName(name, 1)];
+        m_renamedEntries[index].name = m_renamedNames.emplace_back(renamedName(name, number));
+    }
+    std::vector<Served> all;
+    for (const Served& writer : m_served) {
+        if (writer.renamesTwin) {
+            Served& alone = all.emplace_back(writer);
+            alone.twin = SIZE_MAX;
+            alone.renamesTwin = false;
+        }
+    }
+    std::swap(all, m_served);
+    const std::size_t selectionTold = std::exchange(m_selectionTold, SIZE_MAX);
+    const std::size_t renamesTold = std::exchange(m_renamesTold, SIZE_MAX);
+    NameFindings* const findings = m_findings;
+    FolderLaidOut again;
+    const FolderToLayOut renamed{
+        m_renamedEntries,           m_renamedOrder, m_renamedOrder.sort(m_renamedEntries), {},
+        renamedPlace(folder.place), folder.isRoot};
+    std::vector<FolderPlace> subfolders = std::move(out.subfolders);
+    layOut(renamed, again);
+    // Where the writer stands in the Joliet tree in each subfolder.
+    for (std::size_t k = 0; k < subfolders.size() && k < again.subfolders.size(); ++k) {
+        FolderPlace& shared = subfolders[k];
+        const FolderPlace own = again.subfolders[k];
+        if (shared.inJoliet) {
+            const std::uint32_t cut =
+                shared.jolietPath - std::min(shared.jolietPath, own.jolietPath);
+            shared.jolietCut = static_cast<std::uint8_t>(
+                std::min<std::uint32_t>(cut, FolderPlace::ownJolietPath - 1));
+        } else if (own.inJoliet) {
+            shared.jolietPath = own.jolietPath;
+            shared.jolietCut = FolderPlace::ownJolietPath;
+        }
+    }
+    out.subfolders = std::move(subfolders);
+    m_findings = findings;
+    m_selectionTold = selectionTold;
+    m_renamesTold = renamesTold;
+    std::swap(all, m_served);
+    for (const Served& writer : all) {
+        out.sectors[writer.place] = again.sectors[writer.place];
+        FolderStop& stop = out.stops[writer.place];
+        if (stop.name.empty()) {
+            stop = again.stops[writer.place];
+        }
     }
 }
 
@@ -624,18 +748,22 @@ const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
 // its project count, not those of what libisofs took whole.
 void LibisofsFolder::noteLongName(const Served& writer, const Entry& entry, const Entry& shown,
                                   const FolderToLayOut& folder, FolderLaidOut& out) {
-    constexpr std::size_t longestAsked = 64;
-    if (!writer.selection->asksBeforeLongNames || shown.name.size() <= longestAsked ||
-        shown.kind == EntryKind::link || shown.kind == EntryKind::special ||
-        folder.place.takenWhole || hiddenBelowWatched(entry, folder.isRoot) ||
-        (image::isFolder(shown) &&
-         FolderLayout::below(folder.place, entry.name, folder.isRoot).takenWhole)) {
+    if (!writer.selection->asksBeforeLongNames || !longInProject(entry, shown, folder)) {
         return;
     }
     ++out.sectors[writer.place].longNames; // kept when the folder's sectors are set
     if (static_cast<std::size_t>(&writer - m_served.data()) == m_selectionTold) {
         m_findings->note(FindingKind::jolietQuestion, shown.name);
     }
+}
+
+bool LibisofsFolder::longInProject(const Entry& entry, const Entry& shown,
+                                   const FolderToLayOut& folder) {
+    return shown.name.size() > longestUnrenamed && shown.kind != EntryKind::link &&
+           shown.kind != EntryKind::special && !folder.place.takenWhole &&
+           !hiddenBelowWatched(entry, folder.isRoot) &&
+           !(image::isFolder(shown) &&
+             FolderLayout::below(folder.place, entry.name, folder.isRoot).takenWhole);
 }
 
 void LibisofsFolder::stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder,

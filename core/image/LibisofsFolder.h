@@ -75,6 +75,10 @@ private:
         // the same, and it need not lay the folder out itself.
         std::size_t twin = SIZE_MAX;
         bool likeTwin = true;
+        // Whether the twin takes every entry this one takes, and this one differs from it only
+        // where it renames long names (SelectionRules::renamesLongNames): it is laid out on its
+        // own only in a folder where it renames.
+        bool renamesTwin = false;
         const Entry* shown = nullptr; // in the entry being added
     };
 
@@ -86,6 +90,16 @@ private:
     void addChecksumFile(Served& writer);
     void noteLongName(const Served& writer, const Entry& entry, const Entry& shown,
                       const FolderToLayOut& folder, FolderLaidOut& out);
+    // Whether Brasero's project holds this name and it is longer than 64 bytes.
+    [[nodiscard]] static bool longInProject(const Entry& entry, const Entry& shown,
+                                            const FolderToLayOut& folder);
+    // For a writer that renames long names where its twin does not: notes the folder's long names,
+    // and where it stops.
+    void renameOrStop(Served& writer, const Entry& entry, const FolderToLayOut& folder,
+                      FolderLaidOut& out);
+    // Lays the folder out again for the writers that rename its long names, with their names.
+    void layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& out);
+    [[nodiscard]] static FolderPlace renamedPlace(FolderPlace place);
     // A link to "/" that a writer replaces by a copy of it: it never finishes.
     void stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder, FolderLaidOut& out);
 
@@ -115,6 +129,16 @@ private:
     // kept, so that they stay where they are while the folder is laid out.
     std::vector<Entry> m_replaced;
     std::vector<const Entry*> m_replacedOf; // by entry: its replacement, or null
+    // The entries of the folder whose long names a writer renames, in the order of the entries;
+    // then the entries with those names, the names and their order.
+    std::vector<std::size_t> m_renamed;
+    // Whether a writer served renames long names, and whether, below a folder it renamed, it
+    // stands elsewhere in the Joliet tree than the others in the folder being laid out.
+    bool m_renaming = false;
+    bool m_renamedPlace = false;
+    std::vector<Entry> m_renamedEntries;
+    std::vector<std::string> m_renamedNames;
+    NameOrder m_renamedOrder;
 };
 
 } // namespace brimline::image

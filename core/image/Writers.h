@@ -13,7 +13,7 @@
 // of its row.
 namespace brimline::image {
 
-enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage, brasero };
+enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage, brasero, braseroRenamed };
 
 // Why a writer writes no image, stopping at a path on the disc.
 enum class StopKind : std::uint8_t {
@@ -29,6 +29,10 @@ enum class StopKind : std::uint8_t {
     // genisoimage: a symbolic link whose Rock Ridge fields it looks through for ever; it never
     // finishes, so K3b never burns.
     writerHangs,
+    // Brasero, its long names renamed: a name it grafts (one it renames, a link it replaces) below
+    // a folder it renamed, whose path still holds the folder's whole name: its plugin finds no
+    // parent for it.
+    noParent,
 };
 
 struct FolderSectors;
@@ -94,6 +98,9 @@ struct SelectionRules {
     // A name longer than 64 bytes raises a question with no default answer; closed, the image
     // has no Joliet tree.
     bool asksBeforeLongNames = false;
+    // That question answered "Rename": each name longer than 64 bytes is cut to its first 64
+    // (renamedName), in every tree, and the image has a Joliet tree.
+    bool renamesLongNames = false;
 
     // Whether the program picks what of the folders it takes: file data then counts only for
     // the files it keeps.
@@ -148,9 +155,30 @@ struct WriterRow {
     Writer writer;
     WriterNames names;
     WriterRules rules;
+    // Whether the row is the writer of the row before it, a question that row's writer asks
+    // answered the other way: the tip tells it in that row's line.
+    bool answersRowBefore = false;
 };
 
-inline constexpr std::array<WriterRow, 4> writerTable{{
+// libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins: ISO 9660
+// level 2 names (level 3, the same names, once a file is larger than 2 GiB), Rock Ridge 1.12,
+// Joliet, no padding, folders deeper than eight levels moved to the root. A name longer than 64
+// bytes raises a question with no default answer; closed, it writes no Joliet tree, as here. A
+// folder six levels deep raises another; closed, it leaves the folder out. So does the question
+// whether a watched folder should replace one of its name added before: Brasero keeps the first.
+inline constexpr WriterRules braseroRules{
+    &libisofsLayout,
+    {IsoLevel::two, 44, 182, 5, true, 4, false, true, false},
+    0,
+    0,
+    true,
+    true,
+    false,
+    {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
+    StopKind::nameClash,
+    {true, true, true, 6, true}};
+
+inline constexpr std::array<WriterRow, 5> writerTable{{
     // xorriso as `xorriso -as mkisofs -J -R` runs it: ISO 9660 level 1 names, Rock Ridge 1.10
     // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
     {Writer::xorriso,
@@ -191,25 +219,22 @@ inline constexpr std::array<WriterRow, 4> writerTable{{
       false,
       {ClashOutcome::stops, ClashOutcome::writesBeside, ClashOutcome::stops, ClashOutcome::stops},
       StopKind::nameNotWritable}},
-    // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins: ISO 9660
-    // level 2 names (level 3, the same names, once a file is larger than 2 GiB), Rock Ridge 1.12,
-    // Joliet, no padding, folders deeper than eight levels moved to the root. A name longer than 64
-    // bytes raises a question with no default answer;
-    // closed, it writes no Joliet tree, as here. A folder six levels deep raises another; closed,
-    // it leaves the folder out. So does the question whether a watched folder should replace one of
-    // its name added before: Brasero keeps the first.
+    // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins, its
+    // questions closed (braseroRules).
     {Writer::brasero,
      {"Brasero", "brasero", "as Brasero writes it by default, its questions closed"},
-     {&libisofsLayout,
-      {IsoLevel::two, 44, 182, 5, true, 4, false, true, false},
-      0,
-      0,
-      true,
-      true,
-      false,
-      {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
-      StopKind::nameClash,
-      {true, true, true, 6, true}}},
+     braseroRules},
+    // The same, its question on long names answered "Rename" (brasero_track_data_get_grafts): each
+    // name longer than 64 bytes grafted under its first 64 bytes, Joliet written.
+    {Writer::braseroRenamed,
+     {"Brasero", "brasero-renamed", "as Brasero writes it, long names renamed"},
+     [] {
+         WriterRules rules = braseroRules;
+         rules.selection.asksBeforeLongNames = false;
+         rules.selection.renamesLongNames = true;
+         return rules;
+     }(),
+     true},
 }};
 
 inline constexpr std::size_t writerCount = writerTable.size();
@@ -241,7 +266,8 @@ inline constexpr std::array<Writer, writerCount> writers = [] {
     return rowOf(writer).rules;
 }
 
-// The rules of the writers that pick what they take (one such writer is in the table), or none.
+// The rules of the writers that pick what they take, or none. The rows of such writers (Brasero,
+// its questions answered either way) leave out the same entries.
 inline constexpr SelectionRules pickingRules = [] {
     for (const WriterRow& row : writerTable) {
         if (row.rules.selection.picks()) {
@@ -250,5 +276,17 @@ inline constexpr SelectionRules pickingRules = [] {
     }
     return SelectionRules{};
 }();
+
+static_assert([] {
+    for (const WriterRow& row : writerTable) {
+        const SelectionRules& rules = row.rules.selection;
+        if (rules.picks() && (rules.leavesOutHidden != pickingRules.leavesOutHidden ||
+                              rules.replacesLinks != pickingRules.replacesLinks ||
+                              rules.deepestFolder != pickingRules.deepestFolder)) {
+            return false;
+        }
+    }
+    return true;
+}());
 
 } // namespace brimline::image

@@ -2,6 +2,7 @@
 
 #include "core/image/GenisoimageLinks.h"
 #include "core/image/Iso9660.h"
+#include "core/image/LongNames.h"
 #include "core/walk/DiscImageEstimate.h"
 #include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
@@ -33,14 +34,16 @@ std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
 
 // A path longer than 0xffff in the Joliet tree is as much out of it as one of 241: the length is
 // kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, its
-// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 8 and the length of its
-// path on the disc in 32.
+// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 8, what a renaming cuts
+// from its path on the disc and in the Joliet tree in 8 each, and the length of its path on the
+// disc in 16: only the writers that keep no folder six levels deep read it.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
     return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
            (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
            (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
            (FolderToken{place.isoDepth & 0xfU} << 20U) | (FolderToken{place.depth} << 24U) |
-           (FolderToken{place.pathBytes} << 32U);
+           (FolderToken{place.renamedBytes} << 32U) | (FolderToken{place.jolietCut} << 40U) |
+           (FolderToken{std::min<std::uint32_t>(place.pathBytes, 0xffffU)} << 48U);
 }
 
 image::FolderPlace ImageWalk::placeOf(FolderToken token) {
@@ -52,7 +55,9 @@ image::FolderPlace ImageWalk::placeOf(FolderToken token) {
     place.takenWhole = ((token >> 19U) & 1U) != 0;
     place.isoDepth = static_cast<std::uint8_t>((token >> 20U) & 0xfU);
     place.depth = static_cast<std::uint8_t>(token >> 24U);
-    place.pathBytes = static_cast<std::uint32_t>(token >> 32U);
+    place.renamedBytes = static_cast<std::uint8_t>(token >> 32U);
+    place.jolietCut = static_cast<std::uint8_t>(token >> 40U);
+    place.pathBytes = static_cast<std::uint32_t>(token >> 48U);
     return place;
 }
 
@@ -126,6 +131,7 @@ void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes) {
     }
     ++m_keptFiles.count;
     m_keptFiles.nameBytes += name.size();
+    m_keptFiles.longNameExcess += name.size() - std::min(name.size(), image::longestUnrenamed);
     m_keptFiles.dataSectors += image::sectorsFor(dataBytes);
 }
 

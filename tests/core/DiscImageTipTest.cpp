@@ -21,7 +21,8 @@ const std::string title =
 image::DiscImages imagesOf(std::uint64_t xorriso, std::uint64_t libisofs,
                            std::uint64_t genisoimage) {
     return {image::discImageOf(xorriso), image::discImageOf(libisofs),
-            image::discImageOf(genisoimage), image::discImageOf(libisofs + 3)};
+            image::discImageOf(genisoimage), image::discImageOf(libisofs + 3),
+            image::discImageOf(libisofs + 5)};
 }
 
 struct TipCase {
@@ -214,6 +215,28 @@ TEST(DiscImageTipTest, ALinkTheWriterNeverFinishesOnReadsInPlaceOfTheSize) {
             assumption);
 }
 
+// Answered "Rename", Brasero may find no place for a name below a folder it renamed: its line
+// tells that after the question in place of the size.
+TEST(DiscImageTipTest, BraserosRenameAnswerTellsWhereItStops) {
+    image::DiscImages images = imagesOf(200, 50, 204);
+    image::DiscImage& brasero = images[image::placeOf(image::Writer::brasero)];
+    brasero.findings.add(image::FindingKind::jolietQuestion, 2, "/top/long");
+    image::DiscImage& renamed = images[image::placeOf(image::Writer::braseroRenamed)];
+    renamed.writerStops = "/top/long/inner";
+    renamed.stopKind = image::StopKind::noParent;
+    EXPECT_EQ(
+        discImageTip(images, 1),
+        title +
+            "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
+            "Xfburn: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+            "K3b: 417,792バイト（204セクタ）　74分: 入ります、80分: 入ります\n"
+            "Brasero: 108,544バイト（53セクタ）　74分: 入ります、80分: 入ります"
+            "　64バイトを超える名前2件で質問あり、閉じた場合（Jolietなし）、「名前を変更」の場合 "
+            "名前を変えたフォルダの中にさらに名前を変えるものがあるため、この形式では書けません"
+            "（例: /top/long/inner）\n" +
+            assumption);
+}
+
 // Brasero leaves hidden entries and broken links out, replaces links by their targets, adds its
 // checksum file, and asks about names over 64 bytes: its line tells the question, its own lines
 // follow the others.
@@ -229,6 +252,7 @@ TEST(DiscImageTipTest, BraserosChoicesFollowItsLineAndTheChanges) {
     brasero.findings.add(image::FindingKind::deepLeftOut, 1, "/proj/a/b/c/d/e");
     brasero.checksumFileBytes = 12345;
     brasero.checksummedFiles = 300;
+    images[image::placeOf(image::Writer::braseroRenamed)].sectors = 44;
     images[0].findings.add(image::FindingKind::jolietShortened, 3, "/proj/long");
     EXPECT_EQ(
         discImageTip(images, 1),
@@ -237,7 +261,8 @@ TEST(DiscImageTipTest, BraserosChoicesFollowItsLineAndTheChanges) {
             "Xfburn: 67,584バイト（33セクタ）　74分: 入ります、80分: 入ります\n"
             "K3b: 382,976バイト（187セクタ）　74分: 入ります、80分: 入ります\n"
             "Brasero: 81,920バイト（40セクタ）　74分: 入ります、80分: 入ります"
-            "　64バイトを超える名前3件で質問あり、閉じた場合（Jolietなし）\n" +
+            "　64バイトを超える名前3件で質問あり、閉じた場合（Jolietなし）、「名前を変更」の場合 "
+            "90,112バイト（44セクタ）\n" +
             assumption +
             "\nWindowsで見える名前が短くなるもの: 3件（例: /proj/long）"
             "\nBraseroが入れない「.」で始まる名前（中身ごと）: 2件（例: /proj/.git）"

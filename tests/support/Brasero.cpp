@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -47,14 +48,65 @@ struct Graft {
     bool folder = false;
 };
 
+// brasero_track_data_mangle_joliet_name: the last name of a graft's path cut to 64 bytes, an
+// extension of two to four bytes with its dot kept at the end; the second path cut alike and the
+// next get their number before the extension. `cut` counts the paths cut so far.
+std::string mangledPath(const std::string& path, std::map<std::string, int>& cut) {
+    const bool slash = path.ends_with('/');
+    const std::string whole = slash ? path.substr(0, path.size() - 1) : path;
+    const std::size_t start = whole.rfind('/');
+    const std::size_t end = whole.size() - 1;
+    if (end - start <= 64) {
+        return path;
+    }
+    std::size_t dot = std::string::npos;
+    for (std::size_t at = end; at-- > start + 1;) {
+        if (whole[at] == '.') {
+            dot = at;
+            break;
+        }
+    }
+    const std::size_t dotLength = dot == std::string::npos ? 0 : end - dot + 1;
+    const bool keepsExtension = dotLength > 1 && dotLength < 5;
+    std::string name = whole.substr(start + 1, 64);
+    if (keepsExtension) {
+        name.replace(64 - dotLength, dotLength, whole.substr(dot));
+    }
+    const std::string key = whole.substr(0, start + 1) + name;
+    const int number = ++cut[key];
+    if (number > 1) {
+        const std::string numeral = std::to_string(number);
+        const std::size_t from = 64 - numeral.size() - (keepsExtension ? dotLength : 0);
+        name = whole.substr(start + 1, from) + numeral + (keepsExtension ? whole.substr(dot) : "");
+    }
+    return whole.substr(0, start + 1) + name + (slash ? "/" : "");
+}
+
 // The project as Brasero's data VFS builds it from the dropped folders, with its default filters.
+// Where its question on long names is answered "Rename", each node of a name longer than 64 bytes
+// is excluded where it is and grafted at its own path (_foreach_joliet_incompatible_make_list_cb),
+// and every graft's path is mangled (brasero_track_data_get_grafts).
 class Project {
 public:
+    explicit Project(bool renames) : m_renames(renames) {}
+
     void addTopFolder(const std::string& name, const std::string& path) {
         m_grafts.push_back({'/' + name + '/', path, true});
         m_top = realPath(path);
         noteName(name);
         explore(path, '/' + name, 1, {});
+    }
+
+    // The grafts as the plugins get them: those of the long names first, in the order the
+    // project added them, then the others; with long names renamed, their paths mangled.
+    void renameLongNames() {
+        std::vector<Graft> grafts = m_longNameGrafts;
+        grafts.insert(grafts.end(), m_grafts.begin(), m_grafts.end());
+        std::map<std::string, int> cut;
+        for (Graft& graft : grafts) {
+            graft.discPath = mangledPath(graft.discPath, cut);
+        }
+        m_grafts = grafts;
     }
 
     void addChecksumFile(const std::string& file) {
@@ -85,6 +137,11 @@ private:
                 entry.kind != image::EntryKind::special &&
                 !(entry.kind == image::EntryKind::folder && depth + 1 >= deepFolder)) {
                 noteName(entry.name);
+                if (m_renames && entry.name.size() > 64) {
+                    const bool folder = entry.kind == image::EntryKind::folder;
+                    m_longNameGrafts.push_back({folder ? onDisc + '/' : onDisc, path, folder});
+                    m_excluded.insert(path);
+                }
             }
             if (entry.kind == image::EntryKind::link && entry.leadsNowhere) {
                 m_excluded.insert(path); // BRASERO_FILTER_BROKEN_SYM
@@ -174,7 +231,9 @@ private:
 
     void noteName(const std::string& name) { m_longName = m_longName || name.size() > 64; }
 
+    bool m_renames;
     std::vector<Graft> m_grafts;
+    std::vector<Graft> m_longNameGrafts;
     bool m_longName = false;
     std::set<std::string> m_excluded;
     std::string m_top;
@@ -233,15 +292,20 @@ void addGraft(IsoImage* disc, const Graft& graft) {
 
 } // namespace
 
-std::uint64_t braseroSectors(const TopFolders& topFolders) {
+namespace {
+
+std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
     startLibisofs();
-    Project project;
+    Project project(renames);
     std::set<std::string> names;
     for (const auto& [name, path] : topFolders) {
         // The question whether to replace the folder of that name added before, closed, keeps it.
         if (names.insert(name).second) {
             project.addTopFolder(name, path);
         }
+    }
+    if (renames) {
+        project.renameLongNames();
     }
     TemporaryTree checksums;
     project.addChecksumFile(checksums.path("checksum.md5"));
@@ -266,7 +330,17 @@ std::uint64_t braseroSectors(const TopFolders& topFolders) {
     }
     checkLibisofs(iso_write_opts_set_iso_level(options, project.hasLargeFile() ? 3 : 2),
                   "iso level");
-    return imageSectors(image.get(), options, project.jolietCompliant(), false);
+    return imageSectors(image.get(), options, renames || project.jolietCompliant(), false);
+}
+
+} // namespace
+
+std::uint64_t braseroSectors(const TopFolders& topFolders) {
+    return sectorsOfProject(topFolders, false);
+}
+
+std::uint64_t braseroRenamedSectors(const TopFolders& topFolders) {
+    return sectorsOfProject(topFolders, true);
 }
 
 } // namespace brimline::testkit

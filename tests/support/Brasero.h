@@ -16,4 +16,10 @@ namespace brimline::testkit {
 // Brasero estimate; Brimline never links libisofs.
 [[nodiscard]] std::uint64_t braseroSectors(const TopFolders& topFolders);
 
+// The same, its question on names longer than 64 bytes answered "Rename": each node of such a
+// name grafted at its own path, the last name of every graft's path cut to 64 bytes as
+// brasero_track_data_mangle_joliet_name cuts it, Joliet written. Throws std::runtime_error where
+// the plugin finds no parent for a graft (one below a folder it renamed).
+[[nodiscard]] std::uint64_t braseroRenamedSectors(const TopFolders& topFolders);
+
 } // namespace brimline::testkit

@@ -125,10 +125,106 @@ const TreeRow braseroRows[] = {
      }},
 };
 
+// Names longer than 64 bytes, which Brasero asks about; answered "Rename", they are cut.
+std::string longName(const std::string& start, std::size_t bytes) {
+    std::string name = start;
+    while (name.size() < bytes) {
+        name += static_cast<char>('a' + name.size() % 26);
+    }
+    return name;
+}
+
+// Three bytes a character: 64 bytes end one byte into the 22nd.
+std::string japaneseName(int characters) {
+    const std::string kana[] = {"あ", "い", "う", "え", "お", "か", "き"};
+    std::string name;
+    for (int i = 0; i < characters; ++i) {
+        name += kana[i % 7];
+    }
+    return name;
+}
+
+const TreeRow renamedRows[] = {
+    {"LongAsciiNames", // cut to their first 64 bytes, checksum lines with them
+     [](TemporaryTree& tree) {
+         tree.file("docs/" + longName("report-", 65), 1000);
+         tree.file("docs/" + longName("minutes-", 200), 2000);
+         tree.file("docs/" + longName("notes-", 64), 3000); // not renamed
+         tree.file("docs/short.txt", 10);
+         // Enough of them that the bytes cut off fill sectors of their own.
+         for (int i = 0; i < 40; ++i) {
+             tree.file("many/" + longName(std::to_string(i) + "-", 100 + i * 3), 10);
+         }
+     }},
+    {"LongJapaneseNamesCutMidCharacter", // 64 bytes end inside a character: not UTF-8 then
+     [](TemporaryTree& tree) {
+         tree.file("写真/" + japaneseName(22) + ".jpg", 4000);
+         tree.file("写真/" + japaneseName(30), 5000);
+         tree.file("写真/" + japaneseName(25) + "の記録.txt", 6000);
+         tree.folder("写真/" + japaneseName(23));
+         for (int i = 0; i < 30; ++i) {
+             tree.file("多く/" + std::to_string(i) + japaneseName(40 + i), 10);
+         }
+     }},
+    {"ExtensionsOfEachLength", // kept with their dot from two bytes to four
+     [](TemporaryTree& tree) {
+         for (const char* extension :
+              {"", ".", ".a", ".ab", ".abc", ".abcd", ".abcde", ".tar.gz", ".a.b"}) {
+             for (int i = 0; i < 4; ++i) {
+                 tree.file(longName(std::to_string(i) + extension + "-", 150) + extension, 100);
+             }
+         }
+     }},
+    {"NamesCutAlike", // equal in their first 64 bytes: numbered, two digits from the tenth
+     [](TemporaryTree& tree) {
+         const std::string stem = longName("same-", 160);
+         for (int i = 0; i < 12; ++i) {
+             tree.file("a/" + stem + "-" + std::to_string(i) + ".txt", 100);
+             tree.file("b/" + stem + "-" + std::to_string(i), 100);
+         }
+         tree.folder("c/" + stem + "-folder");
+         tree.file("c/" + stem + "-file", 100);
+     }},
+    {"JapaneseNamesCutAlike", // the numbered ones end on a whole character
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 3; ++i) {
+             tree.file(japaneseName(22) + "-" + std::to_string(i), 100);
+         }
+     }},
+    {"JapaneseFolderCutDeep", // a folder of mixed widths, its name cut inside a character
+     [](TemporaryTree& tree) {
+         tree.folder("fYAsEsDuhSYHm4c4H#M3YJa/*''67&WKpQMSDXRaFXjE5OW[9sTLgSFQoVYqFGsh/"
+                     "　あ語字あｶ漢字日あアー日本字う語ー語あ語本真い日う日　アあ〜写日アｶーア日"
+                     "真語漢語ｶ漢ー語写写語　ｶ真語ー写あ");
+     }},
+    {"LongFolderOfShortNames", // the folder renamed, the paths below it shorter
+     [](TemporaryTree& tree) {
+         const std::string folder = longName("folder-", 250);
+         for (int i = 0; i < 60; ++i) {
+             tree.file(folder + "/sub/file" + std::to_string(i) + ".dat", 500);
+         }
+         tree.file(folder + "/.hidden-" + longName("h", 80), 10);
+     }},
+    {"LongNameInsideALongFolder", // grafted at a path whose folder is not on the disc
+     [](TemporaryTree& tree) {
+         tree.file(longName("outer-", 70) + "/inner/" + longName("inner-", 70), 10);
+     }},
+    {"LinkInsideALongFolder", // the link's target grafted there too
+     [](TemporaryTree& tree) {
+         tree.file("target.txt", 100);
+         tree.folder(longName("outer-", 70));
+         tree.symlink("../target.txt", longName("outer-", 70) + "/link");
+     }},
+};
+
 } // namespace
 
 std::span<const TreeRow> braseroTrees() {
     return braseroRows;
+}
+
+std::span<const TreeRow> braseroRenamedTrees() {
+    return renamedRows;
 }
 
 } // namespace brimline::testkit

@@ -12,4 +12,9 @@ namespace brimline::testkit {
 // the walker (tests/core/image) and by the walker's crews (tests/core/walk).
 [[nodiscard]] std::span<const TreeRow> braseroTrees();
 
+// Trees of names longer than 64 bytes, for Brasero with such names renamed: ASCII and Japanese,
+// cut inside a character, extensions of every length, names cut alike, folders of long names
+// with short names below and long ones, which stop it.
+[[nodiscard]] std::span<const TreeRow> braseroRenamedTrees();
+
 } // namespace brimline::testkit

@@ -5,6 +5,7 @@
 #include "core/image/Iso9660.h"
 #include "tests/support/ListedFolder.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -106,6 +107,7 @@ private:
     static void addKept(image::KeptFiles& kept, const ListedEntry& item, bool withData) {
         ++kept.count;
         kept.nameBytes += item.name.size();
+        kept.longNameExcess += item.name.size() - std::min(item.name.size(), std::size_t{64});
         kept.dataSectors +=
             withData ? image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size)) : 0;
     }

@@ -19,6 +19,7 @@ const std::array<WriterOracle, image::writers.size()> oracles{{
     {image::Writer::libisofs, "libisofs", libisofsSectors, nullptr},
     {image::Writer::genisoimage, "genisoimage", genisoimageSectors, genisoimageWrites},
     {image::Writer::brasero, "brasero", braseroSectors, nullptr},
+    {image::Writer::braseroRenamed, "braseroRenamed", braseroRenamedSectors, nullptr},
 }};
 
 } // namespace
