@@ -242,6 +242,20 @@ std::string refusedPart(const std::vector<std::string>& folders) {
     return part;
 }
 
+// The image a question answered the other way gives, after its lead: its size or why there is
+// none.
+std::string answerPart(std::string_view lead, const image::DiscImage& answered,
+                       std::int32_t unitDivisor) {
+    std::string part(lead);
+    if (answered.tooLargeFile) {
+        return part + std::string(texts::imageTooLargeFile);
+    }
+    if (answered.stopKind != image::StopKind::none) {
+        return part + std::string(stopText(answered.stopKind)) + example(answered.writerStops);
+    }
+    return part + sizePart(answered, unitDivisor);
+}
+
 // Where names longer than 64 bytes make the writer ask whether to write Joliet: how many, and
 // the image the answer "Rename" gives, its size or why there is none.
 std::string jolietQuestionPart(const image::DiscImage& image, const image::DiscImage* renamed,
@@ -252,26 +266,32 @@ std::string jolietQuestionPart(const image::DiscImage& image, const image::DiscI
     }
     std::string part = std::string(texts::writerFitsGap) + std::string(texts::jolietQuestionOpen) +
                        grouped(asked.count) + std::string(texts::jolietQuestionClose);
-    if (renamed == nullptr) {
-        return part;
+    return renamed == nullptr ? part
+                              : part + answerPart(texts::renameAnswerLead, *renamed, unitDivisor);
+}
+
+// Where hidden files make K3b ask whether to add them: how many, and the image without them.
+std::string hiddenQuestionPart(const image::DiscImage& image, const image::DiscImage& visible,
+                               std::int32_t unitDivisor) {
+    if (visible.dottedNames == 0 || image.stopKind != image::StopKind::none || image.tooLargeFile) {
+        return {};
     }
-    part += texts::renameAnswerLead;
-    if (renamed->tooLargeFile) {
-        return part + std::string(texts::imageTooLargeFile);
-    }
-    if (renamed->stopKind != image::StopKind::none) {
-        return part + std::string(stopText(renamed->stopKind)) + example(renamed->writerStops);
-    }
-    return part + sizePart(*renamed, unitDivisor);
+    return std::string(texts::writerFitsGap) + std::string(texts::hiddenQuestionOpen) +
+           grouped(visible.dottedNames) + std::string(texts::hiddenQuestionClose) +
+           answerPart(texts::doNotAddAnswerLead, visible, unitDivisor);
 }
 
 // One writer's line: its size and whether it fits each disc, or why it writes no image; then
 // the folders it refuses. `answered`: the image the writer makes with its question answered the
 // other way, if the table has it.
 std::string writerLine(std::string_view name, const image::DiscImage& image,
-                       const image::DiscImage* answered, std::int32_t unitDivisor) {
+                       const image::WriterRow* answering, const image::DiscImage* answered,
+                       std::int32_t unitDivisor) {
+    const bool doNotAdd = answering != nullptr && answering->rules.selection.leavesOutDotted;
     return writerSizeLine(name, image, unitDivisor) +
-           jolietQuestionPart(image, answered, unitDivisor) + refusedPart(image.refusedFolders);
+           (doNotAdd ? hiddenQuestionPart(image, *answered, unitDivisor)
+                     : jolietQuestionPart(image, answered, unitDivisor)) +
+           refusedPart(image.refusedFolders);
 }
 
 // What a writer that picks what it takes leaves out or replaces, and the checksum file it adds.
@@ -306,8 +326,9 @@ std::string discImageTip(const image::DiscImages& images, std::int32_t unitDivis
         const bool answered =
             place + 1 < image::writerCount && image::writerTable[place + 1].answersRowBefore;
         tip += '\n';
-        tip += writerLine(row.names.shown, images[place], answered ? &images[place + 1] : nullptr,
-                          unitDivisor);
+        tip += writerLine(row.names.shown, images[place],
+                          answered ? &image::writerTable[place + 1] : nullptr,
+                          answered ? &images[place + 1] : nullptr, unitDivisor);
         // The writers that change names make the same changes; the others' stops show in their
         // lines.
         if (findings == nullptr && row.rules.changesNames) {

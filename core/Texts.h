@@ -125,6 +125,13 @@ inline constexpr std::string_view jolietQuestionClose = "件で質問あり、�
 // Follows that, with the size when the question is answered "Rename" (the names cut to 64 bytes,
 // Joliet written): "、「名前を変更」の場合 12,345 KB（6,173セクタ）".
 inline constexpr std::string_view renameAnswerLead = "、「名前を変更」の場合 ";
+// Follows the line of K3b, which assumes its question on hidden files answered "Add", when the
+// watched folders hold names beginning with a dot, with their count, then the size when it is
+// answered "Do Not Add": "　「.」で始まる名前2件で質問あり（追加した場合）、「追加しない」の場合
+// 12,345 KB（6,173セクタ）".
+inline constexpr std::string_view hiddenQuestionOpen = "「.」で始まる名前";
+inline constexpr std::string_view hiddenQuestionClose = "件で質問あり（追加した場合）";
+inline constexpr std::string_view doNotAddAnswerLead = "、「追加しない」の場合 ";
 // One line each, after the others, for what a writer that picks what it takes (Brasero) leaves
 // out or replaces, its name first: "Braseroが入れない「.」で始まる名前（中身ごと）: 2件（例:
 // /a/.git）".

@@ -103,6 +103,8 @@ struct DiscImage {
     // addsChecksumFile), and how many regular files it lists.
     std::uint64_t checksumFileBytes = 0;
     std::uint64_t checksummedFiles = 0;
+    // K3b, its hidden files not added: the names beginning with a dot it met, which make it ask.
+    std::uint64_t dottedNames = 0;
 
     friend bool operator==(const DiscImage&, const DiscImage&) = default;
 };

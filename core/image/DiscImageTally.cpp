@@ -36,7 +36,7 @@ void DiscImageTally::addData(std::size_t place, std::uint64_t bytes) {
 
 void DiscImageTally::addFileData(std::uint64_t bytes) {
     for (std::size_t place = 0; place < writerCount; ++place) {
-        if (!writerTable[place].rules.selection.picks()) {
+        if (writerTable[place].rules.selection.takesEveryName()) {
             addData(place, bytes);
         }
     }
@@ -47,7 +47,16 @@ void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& fol
     constexpr std::uint64_t lineBytes = 32 + 2 + 1;
     for (std::size_t place = 0; place < writerCount; ++place) {
         const SelectionRules& rules = writerTable[place].rules.selection;
-        if (!rules.picks() || !keepsFolder(rules, folder)) {
+        if (rules.takesEveryName() || !keepsFolder(rules, folder)) {
+            continue;
+        }
+        if (!rules.picks()) {
+            // It leaves out only names, never a file it adds: each file's data at each link.
+            Part& part = m_parts[place];
+            const std::uint64_t tooLarge = writerTable[place].rules.tooLargeFileBytes;
+            part.dataSectors += files.dataSectors + files.linkedSectors;
+            part.tooLargeFile =
+                part.tooLargeFile || (tooLarge != 0 && files.largestBytes >= tooLarge);
             continue;
         }
         Part& part = m_parts[place];
@@ -89,7 +98,8 @@ void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
 
 void DiscImageTally::addRepeatedFileData(std::uint64_t bytes) {
     for (std::size_t place = 0; place < writerCount; ++place) {
-        if (!writerTable[place].rules.storesLinkedDataOnce) {
+        if (!writerTable[place].rules.storesLinkedDataOnce &&
+            writerTable[place].rules.selection.takesEveryName()) {
             addData(place, bytes);
         }
     }
@@ -220,10 +230,14 @@ DiscImage DiscImageTally::image(Writer writer) const {
     image.pathTablesMismatch = part.pathTablesMismatch;
     image.checksumFileBytes = part.checksumBytes;
     image.checksummedFiles = part.checksummed;
+    image.dottedNames = part.folders.dottedNames;
     for (const FindingKind kind : findingKinds) {
         // Joining watched folders of one name is every writer's change.
+        // The question on long names is told by the writer that asks it, not by its answer.
         const bool told = kind == FindingKind::merged ||
-                          (isSelection(kind) ? rules.selection.picks() : rules.changesNames);
+                          (kind == FindingKind::jolietQuestion ? rules.selection.asksBeforeLongNames
+                           : isSelection(kind)                 ? rules.selection.picks()
+                                                               : rules.changesNames);
         if (const Finding& found = m_findings[kind]; told && found.count != 0) {
             image.findings.add(kind, found.count, found.firstPath);
         }

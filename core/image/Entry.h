@@ -54,6 +54,9 @@ struct FolderPlace {
     std::uint32_t pathBytes = 0; // the root's, "" before the names below it
     std::uint8_t depth = 0;
     bool hidden = false;
+    // Whether a name on the way there, a watched folder's included, begins with a dot
+    // (SelectionRules::leavesOutDotted).
+    bool dotted = false;
     // Whether its path on this machine does not match itself as a shell pattern
     // (failsAsPattern), and whether a writer that picks what it takes failed to leave it out
     // for that and takes it whole, with all below it, as it is.
@@ -89,6 +92,9 @@ struct FolderPlace {
 
 // Whether a writer that picks what it takes keeps a folder of this place, with what it holds.
 [[nodiscard]] inline bool keepsFolder(const SelectionRules& rules, const FolderPlace& place) {
+    if (rules.leavesOutDotted) {
+        return !place.dotted;
+    }
     return place.takenWhole || (!(rules.leavesOutHidden && place.hidden) &&
                                 !(rules.deepestFolder != 0 && place.depth >= rules.deepestFolder));
 }
@@ -102,6 +108,9 @@ struct KeptFiles {
     // long names.
     std::uint64_t longNameExcess = 0;
     std::uint64_t dataSectors = 0;
+    // The data of those of several hard links, for a writer that stores it at each link.
+    std::uint64_t linkedSectors = 0;
+    std::uint64_t largestBytes = 0; // of all those files
     // The data of the files with names it leaves out, kept where leaving them out fails: those
     // whose own names fail as patterns, and the others.
     std::uint64_t hiddenPatternSectors = 0;
@@ -118,6 +127,9 @@ struct FolderSectors {
     // make Brasero ask whether to write that tree (SelectionRules::asksBeforeLongNames).
     std::uint64_t jolietSectors = 0;
     std::uint64_t longNames = 0;
+    // The names beginning with a dot that make K3b ask whether to add hidden files, for a writer
+    // that leaves them out (SelectionRules::leavesOutDotted).
+    std::uint64_t dottedNames = 0;
     // Where the writer moves deep folders to the root (LibisofsRules::allowsDeepPaths): the
     // records the moved folders add to the root after its own, with their continuation bytes,
     // and the root's own lengths, which only the root sets.
@@ -133,6 +145,7 @@ struct FolderSectors {
         jolietPathTableBytes += other.jolietPathTableBytes;
         jolietSectors += other.jolietSectors;
         longNames += other.longNames;
+        dottedNames += other.dottedNames;
         movedRecords += other.movedRecords;
         movedRecordBytes += other.movedRecordBytes;
         movedContinuedBytes += other.movedContinuedBytes;

@@ -45,6 +45,7 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     const bool listed = keepsFolder(pickingRules, parent);
     place.takenWhole = parent.takenWhole || (listed && (hiddenName || deep) && place.patternPath);
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
+    place.dotted = parent.dotted || name.starts_with('.');
     if (parent.renamedBytes == 0 && name.size() > longestUnrenamed && !place.takenWhole &&
         keepsFolder(pickingRules, place)) {
         place.renamedBytes = static_cast<std::uint8_t>(
@@ -67,6 +68,7 @@ void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace p
             subfolder.patternPath = shared.patternPath;
             subfolder.takenWhole = shared.takenWhole;
             subfolder.renamedBytes = shared.renamedBytes;
+            subfolder.dotted = shared.dotted;
         }
     }
 }

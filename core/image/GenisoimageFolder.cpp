@@ -5,6 +5,7 @@
 #include "core/image/Iso9660.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -205,13 +206,14 @@ const Layout genisoimageLayout{
 GenisoimageFolder::GenisoimageFolder() {
     for (std::size_t place = 0; place < writerCount; ++place) {
         if (writerTable[place].rules.layout == &genisoimageLayout) {
-            m_served.push_back(place);
+            (writerTable[place].rules.selection.leavesOutDotted ? m_visibleServed : m_served)
+                .push_back(place);
         }
     }
 }
 
 void GenisoimageFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
-    if (m_served.empty()) {
+    if (m_served.empty() && m_visibleServed.empty()) {
         return;
     }
     const FolderSectors sectors =
@@ -225,6 +227,44 @@ void GenisoimageFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out)
                                               : FolderStop{};
     for (const std::size_t place : m_served) {
         out.sectors[place] = sectors;
+        out.stops[place] = stop;
+    }
+    if (!m_visibleServed.empty()) {
+        layOutVisible(folder, out, sectors, stop);
+    }
+}
+
+// Where K3b does not add hidden files, a folder below a name beginning with a dot is not on the
+// disc, and one that holds such names is laid out again without them; the others are laid out as
+// K3b lays out every name.
+void GenisoimageFolder::layOutVisible(const FolderToLayOut& folder, FolderLaidOut& out,
+                                      const FolderSectors& sectors, FolderStop stop) {
+    const auto dotted = [](const Entry& entry) {
+        return entry.name.starts_with('.');
+    };
+    FolderSectors visible = sectors;
+    if (folder.place.dotted) {
+        visible = {};
+        stop = {};
+    } else if (const auto count = static_cast<std::uint64_t>(
+                   std::count_if(folder.entries.begin(), folder.entries.end(), dotted));
+               count != 0) {
+        m_visible.clear();
+        std::copy_if(folder.entries.begin(), folder.entries.end(), std::back_inserter(m_visible),
+                     [&](const Entry& entry) { return !dotted(entry); });
+        m_visibleRecords.clear();
+        std::copy_if(folder.keptRecords.begin(), folder.keptRecords.end(),
+                     std::back_inserter(m_visibleRecords),
+                     [&](const Entry& entry) { return !dotted(entry); });
+        visible = m_visibleRecords.empty() ? layOut(m_visible, folder.isRoot)
+                                           : layOut(m_visibleRecords, folder.isRoot);
+        visible.dottedNames = count;
+        stop = !m_hang.empty()   ? FolderStop{m_hang, StopKind::writerHangs}
+               : !m_stop.empty() ? FolderStop{m_stop, StopKind::nameNotWritable}
+                                 : FolderStop{};
+    }
+    for (const std::size_t place : m_visibleServed) {
+        out.sectors[place] = visible;
         out.stops[place] = stop;
     }
 }

@@ -38,6 +38,8 @@ public:
     // name that several entries share once it is cut. Folders of one name that watched folders
     // share are given once, their contents merged, as genisoimage merges them.
     FolderSectors layOut(std::span<const Entry> entries, bool isRoot);
+    void layOutVisible(const FolderToLayOut& folder, FolderLaidOut& out,
+                       const FolderSectors& sectors, FolderStop stop);
     // The same with the entries in the order of `byName`, which sorted them last.
     FolderSectors layOut(std::span<const Entry> entries, const NameOrder& byName,
                          std::span<const Entry* const> sorted, bool isRoot);
@@ -88,6 +90,11 @@ private:
     std::vector<std::size_t> m_continued;
     NameOrder m_byName;
     std::vector<std::size_t> m_served; // the places of the writers served
+    // Of those, the ones that leave out names beginning with a dot (SelectionRules::
+    // leavesOutDotted), and the entries they keep of a folder that has such names.
+    std::vector<std::size_t> m_visibleServed;
+    std::vector<Entry> m_visible;
+    std::vector<Entry> m_visibleRecords;
     std::string_view m_stop;
     std::string_view m_hang;
 };

@@ -13,7 +13,14 @@
 // of its row.
 namespace brimline::image {
 
-enum class Writer : std::uint8_t { xorriso, libisofs, genisoimage, brasero, braseroRenamed };
+enum class Writer : std::uint8_t {
+    xorriso,
+    libisofs,
+    genisoimage,
+    genisoimageVisible,
+    brasero,
+    braseroRenamed
+};
 
 // Why a writer writes no image, stopping at a path on the disc.
 enum class StopKind : std::uint8_t {
@@ -101,10 +108,15 @@ struct SelectionRules {
     // That question answered "Rename": each name longer than 64 bytes is cut to its first 64
     // (renamedName), in every tree, and the image has a Joliet tree.
     bool renamesLongNames = false;
+    // K3b's question whether to add hidden files answered "Do Not Add": every name beginning with
+    // a dot is left out, with all below it, a watched folder's too; nothing else is.
+    bool leavesOutDotted = false;
 
     // Whether the program picks what of the folders it takes: file data then counts only for
     // the files it keeps.
     [[nodiscard]] constexpr bool picks() const { return leavesOutHidden || replacesLinks; }
+    // Whether it takes every name the walk lists, so that every file's data counts.
+    [[nodiscard]] constexpr bool takesEveryName() const { return !picks() && !leavesOutDotted; }
 };
 
 // What a watched folder of one name as an earlier one holds that clashes with what the earlier
@@ -160,6 +172,20 @@ struct WriterRow {
     bool answersRowBefore = false;
 };
 
+// genisoimage as the K3b burner runs it by default. It refuses a file of 4 GiB less one byte or
+// more unless told its size may be recorded wrongly, which K3b does only for UDF; K3b asks it not
+// to look for hard links, so a file is written at each of its links.
+inline constexpr WriterRules genisoimageRules{
+    &genisoimageLayout,
+    {},
+    150,
+    0xffffffffU,
+    false,
+    false,
+    false,
+    {ClashOutcome::stops, ClashOutcome::writesBeside, ClashOutcome::stops, ClashOutcome::stops},
+    StopKind::nameNotWritable};
+
 // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins: ISO 9660
 // level 2 names (level 3, the same names, once a file is larger than 2 GiB), Rock Ridge 1.12,
 // Joliet, no padding, folders deeper than eight levels moved to the root. A name longer than 64
@@ -178,7 +204,7 @@ inline constexpr WriterRules braseroRules{
     StopKind::nameClash,
     {true, true, true, 6, true}};
 
-inline constexpr std::array<WriterRow, 5> writerTable{{
+inline constexpr std::array<WriterRow, 6> writerTable{{
     // xorriso as `xorriso -as mkisofs -J -R` runs it: ISO 9660 level 1 names, Rock Ridge 1.10
     // ("RRIP_1991A"), 300 KiB of padding so that a disc read ahead of its end does not fail.
     {Writer::xorriso,
@@ -205,20 +231,19 @@ inline constexpr std::array<WriterRow, 5> writerTable{{
       true,
       {ClashOutcome::stops, ClashOutcome::replaces, ClashOutcome::replaces, ClashOutcome::ignores},
       StopKind::nameClash}},
-    // genisoimage as the K3b burner runs it by default. It refuses a file of 4 GiB less one
-    // byte or more unless told its size may be recorded wrongly, which K3b does only for UDF;
-    // K3b asks it not to look for hard links, so a file is written at each of its links.
-    {Writer::genisoimage,
-     {"K3b", "genisoimage", "as K3b runs it"},
-     {&genisoimageLayout,
-      {},
-      150,
-      0xffffffffU,
-      false,
-      false,
-      false,
-      {ClashOutcome::stops, ClashOutcome::writesBeside, ClashOutcome::stops, ClashOutcome::stops},
-      StopKind::nameNotWritable}},
+    // genisoimage as the K3b burner runs it by default (genisoimageRules).
+    {Writer::genisoimage, {"K3b", "genisoimage", "as K3b runs it"}, genisoimageRules},
+    // The same, K3b's question on hidden files answered "Do Not Add"
+    // (K3b::DataUrlAddingDialog::slotAddUrls leaves out what QFileInfo::isHidden tells, a name
+    // beginning with a dot on Linux, and does not look inside it).
+    {Writer::genisoimageVisible,
+     {"K3b", "genisoimage-visible", "as K3b runs it, hidden files not added"},
+     [] {
+         WriterRules rules = genisoimageRules;
+         rules.selection.leavesOutDotted = true;
+         return rules;
+     }(),
+     true},
     // libisofs as Brasero's plugin calls it, with Brasero's default filters and plugins, its
     // questions closed (braseroRules).
     {Writer::brasero,

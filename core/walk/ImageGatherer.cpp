@@ -22,9 +22,14 @@ constexpr std::size_t blockBytes = 64 * 1024;
 constexpr bool anyPicks =
     std::any_of(image::writerTable.begin(), image::writerTable.end(),
                 [](const image::WriterRow& row) { return row.rules.selection.picks(); });
-constexpr bool anyLeavesOutHidden =
+constexpr bool anyLeavesOutHidden = std::any_of(
+    image::writerTable.begin(), image::writerTable.end(), [](const image::WriterRow& row) {
+        return row.rules.selection.leavesOutHidden || row.rules.selection.leavesOutDotted;
+    });
+// Whether a writer of the table leaves some files out, so that the files it keeps are counted.
+constexpr bool anyKeeps =
     std::any_of(image::writerTable.begin(), image::writerTable.end(),
-                [](const image::WriterRow& row) { return row.rules.selection.leavesOutHidden; });
+                [](const image::WriterRow& row) { return !row.rules.selection.takesEveryName(); });
 
 } // namespace
 
@@ -34,15 +39,18 @@ std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
 
 // A path longer than 0xffff in the Joliet tree is as much out of it as one of 241: the length is
 // kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, its
-// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 8, what a renaming cuts
+// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 7 (127 is as deep as any
+// writer tells apart), whether a name on the way begins with a dot in 1, what a renaming cuts
 // from its path on the disc and in the Joliet tree in 8 each, and the length of its path on the
 // disc in 16: only the writers that keep no folder six levels deep read it.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
     return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
            (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
            (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
-           (FolderToken{place.isoDepth & 0xfU} << 20U) | (FolderToken{place.depth} << 24U) |
-           (FolderToken{place.renamedBytes} << 32U) | (FolderToken{place.jolietCut} << 40U) |
+           (FolderToken{place.isoDepth & 0xfU} << 20U) |
+           (FolderToken{std::min<std::uint8_t>(place.depth, 0x7fU)} << 24U) |
+           (FolderToken{place.dotted} << 31U) | (FolderToken{place.renamedBytes} << 32U) |
+           (FolderToken{place.jolietCut} << 40U) |
            (FolderToken{std::min<std::uint32_t>(place.pathBytes, 0xffffU)} << 48U);
 }
 
@@ -54,7 +62,8 @@ image::FolderPlace ImageWalk::placeOf(FolderToken token) {
     place.patternPath = ((token >> 18U) & 1U) != 0;
     place.takenWhole = ((token >> 19U) & 1U) != 0;
     place.isoDepth = static_cast<std::uint8_t>((token >> 20U) & 0xfU);
-    place.depth = static_cast<std::uint8_t>(token >> 24U);
+    place.depth = static_cast<std::uint8_t>((token >> 24U) & 0x7fU);
+    place.dotted = ((token >> 31U) & 1U) != 0;
     place.renamedBytes = static_cast<std::uint8_t>(token >> 32U);
     place.jolietCut = static_cast<std::uint8_t>(token >> 40U);
     place.pathBytes = static_cast<std::uint32_t>(token >> 48U);
@@ -117,11 +126,12 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
         m_tally.addRepeatedFileData(bytes);
     }
-    keepFile(name, status.st_nlink < 2 ? bytes : 0);
+    keepFile(name, status.st_nlink < 2 ? bytes : 0, status.st_nlink < 2 ? 0 : bytes);
 }
 
-void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes) {
-    if (!anyPicks) {
+void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes,
+                             std::uint64_t linkedBytes) {
+    if (!anyKeeps) {
         return;
     }
     if (anyLeavesOutHidden && name.starts_with('.')) {
@@ -133,6 +143,8 @@ void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes) {
     m_keptFiles.nameBytes += name.size();
     m_keptFiles.longNameExcess += name.size() - std::min(name.size(), image::longestUnrenamed);
     m_keptFiles.dataSectors += image::sectorsFor(dataBytes);
+    m_keptFiles.linkedSectors += image::sectorsFor(linkedBytes);
+    m_keptFiles.largestBytes = std::max({m_keptFiles.largestBytes, dataBytes, linkedBytes});
 }
 
 void ImageGatherer::addLink(int folder, std::string_view name) {
@@ -188,8 +200,10 @@ std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
     const image::FolderLaidOut& laidOut = m_layout.layOut(m_entries, place, false);
     m_tally.addFolder(laidOut.sectors);
     m_place = place;
-    if (anyPicks) {
+    if (anyKeeps) {
         m_tally.addKeptFiles(m_keptFiles, place);
+    }
+    if (anyPicks) {
         const bool keeps = image::keepsFolder(image::pickingRules, place) && !place.takenWhole;
         if (!m_targets.empty() && keeps) {
             m_estimate.addLinkedTargets(m_targets);

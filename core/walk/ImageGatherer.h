@@ -87,7 +87,7 @@ private:
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
              bool leadsNowhere = false, const image::LinkStatus* status = nullptr);
     // A file that a writer which picks what it takes keeps unless it leaves the folder out.
-    void keepFile(std::string_view name, std::uint64_t dataBytes);
+    void keepFile(std::string_view name, std::uint64_t dataBytes, std::uint64_t linkedBytes = 0);
     [[nodiscard]] bool copiedOnTheWay(const std::string& real) const;
     // A copy of `text` that stays where it is until the next folder.
     std::string_view keep(std::string_view text);

@@ -50,7 +50,7 @@ expect total 0 '^1024$' "$program" --threads=2 "$tree/a"
 expect after-dashes 0 '^1024$' "$program" -- "$tree/a"
 expect missing-folder 1 '^folder-size: ' "$program" "$tree/a" "$tree/missing"
 all=$("$program" --disc-image=all "$tree/a")
-each=$(for writer in xorriso libisofs genisoimage brasero brasero-renamed; do
+each=$(for writer in xorriso libisofs genisoimage genisoimage-visible brasero brasero-renamed; do
     "$program" --disc-image=$writer "$tree/a" | head -1
 done)
 expect all-writers-in-the-tables-order 0 '' test "$all" = "$each"

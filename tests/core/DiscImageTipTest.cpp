@@ -20,9 +20,14 @@ const std::string title =
 // Brasero's three sectors larger than libisofs' by default, as its checksum file makes it.
 image::DiscImages imagesOf(std::uint64_t xorriso, std::uint64_t libisofs,
                            std::uint64_t genisoimage) {
-    return {image::discImageOf(xorriso), image::discImageOf(libisofs),
-            image::discImageOf(genisoimage), image::discImageOf(libisofs + 3),
-            image::discImageOf(libisofs + 5)};
+    image::DiscImages images;
+    images[image::placeOf(image::Writer::xorriso)] = image::discImageOf(xorriso);
+    images[image::placeOf(image::Writer::libisofs)] = image::discImageOf(libisofs);
+    images[image::placeOf(image::Writer::genisoimage)] = image::discImageOf(genisoimage);
+    images[image::placeOf(image::Writer::genisoimageVisible)] = image::discImageOf(genisoimage - 2);
+    images[image::placeOf(image::Writer::brasero)] = image::discImageOf(libisofs + 3);
+    images[image::placeOf(image::Writer::braseroRenamed)] = image::discImageOf(libisofs + 5);
+    return images;
 }
 
 struct TipCase {
@@ -213,6 +218,26 @@ TEST(DiscImageTipTest, ALinkTheWriterNeverFinishesOnReadsInPlaceOfTheSize) {
             "（例: /top/l）\n"
             "Brasero: 108,544バイト（53セクタ）　74分: 入ります、80分: 入ります\n" +
             assumption);
+}
+
+// K3b asks whether to add hidden files where the watched folders hold names beginning with a dot:
+// its line, which assumes "Add", tells how many and the size for "Do Not Add"; without such
+// names, nothing.
+TEST(DiscImageTipTest, KsLineTellsTheSizeWithoutHiddenFiles) {
+    image::DiscImages images = imagesOf(200, 50, 204);
+    image::DiscImage& visible = images[image::placeOf(image::Writer::genisoimageVisible)];
+    const std::string withoutQuestion = discImageTip(images, 1);
+    EXPECT_EQ(withoutQuestion.find("「追加しない」"), std::string::npos);
+    visible.dottedNames = 7;
+    EXPECT_EQ(discImageTip(images, 1),
+              title +
+                  "xorriso: 409,600バイト（200セクタ）　74分: 入ります、80分: 入ります\n"
+                  "Xfburn: 102,400バイト（50セクタ）　74分: 入ります、80分: 入ります\n"
+                  "K3b: 417,792バイト（204セクタ）　74分: 入ります、80分: 入ります"
+                  "　「.」で始まる名前7件で質問あり（追加した場合）、「追加しない」の場合 "
+                  "413,696バイト（202セクタ）\n"
+                  "Brasero: 108,544バイト（53セクタ）　74分: 入ります、80分: 入ります\n" +
+                  assumption);
 }
 
 // Answered "Rename", Brasero may find no place for a name below a folder it renamed: its line

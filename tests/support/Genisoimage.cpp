@@ -16,10 +16,14 @@ namespace {
 
 // K3b passes -disable-deep-relocation once a folder of the disc lies deeper than the seventh
 // level (the top-level folders are the first).
-bool deeperThanSevenLevels(const TopFolders& topFolders) {
+bool deeperThanSevenLevels(const TopFolders& topFolders, bool leavesOutDotted) {
     namespace fs = std::filesystem;
     for (const auto& [name, path] : topFolders) {
         for (auto it = fs::recursive_directory_iterator(path); it != fs::end(it); ++it) {
+            if (leavesOutDotted && it->path().filename().string().starts_with('.')) {
+                it.disable_recursion_pending();
+                continue;
+            }
             if (it->is_directory() && it.depth() + 2 > 7) {
                 return true;
             }
@@ -30,7 +34,11 @@ bool deeperThanSevenLevels(const TopFolders& topFolders) {
 
 // K3b's arguments (libk3b/jobs/k3bisoimager.cpp), the watched folders given as graft points
 // instead of its path list, in a UTF-8 locale, as genisoimage reads names in the locale's set.
-std::string commandFor(const TopFolders& topFolders, const std::string& output) {
+// Where K3b adds no hidden files, what its project then lacks is left out: a watched folder of
+// such a name, and below the others every name beginning with a dot, with all below it
+// (genisoimage's -m matches each name it reads).
+std::string commandFor(const TopFolders& topFolders, const std::string& output,
+                       bool leavesOutDotted = false) {
     std::string command =
         timeLimited("env LC_ALL=C.UTF-8 genisoimage") + " -gui -graft-points " + output +
         " -volid 'K3b data project' -volset '' -appid 'K3B THE CD KREATOR (C) 1998-2018 SEBASTIAN "
@@ -38,20 +46,28 @@ std::string commandFor(const TopFolders& topFolders, const std::string& output) 
         "-volset-size 1 -volset-seqno 1 -sort /dev/null -rational-rock -hide-list /dev/null "
         "-joliet -joliet-long -hide-joliet-list /dev/null -no-cache-inodes "
         "-full-iso9660-filenames";
-    if (deeperThanSevenLevels(topFolders)) {
+    if (deeperThanSevenLevels(topFolders, leavesOutDotted)) {
         command += " -disable-deep-relocation";
     }
     command += " -iso-level 3";
+    if (leavesOutDotted) {
+        command += " -m '.*'";
+    }
     for (const auto& [name, path] : topFolders) {
-        command += " " + graftPoint(name, path);
+        if (!(leavesOutDotted && name.starts_with('.'))) {
+            command += " " + graftPoint(name, path);
+        }
     }
     return command;
 }
 
 } // namespace
 
-std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
-    const std::string command = commandFor(topFolders, "-print-size -quiet") + " 2>/dev/null";
+namespace {
+
+std::uint64_t sectorsOf(const TopFolders& topFolders, bool leavesOutDotted) {
+    const std::string command =
+        commandFor(topFolders, "-print-size -quiet", leavesOutDotted) + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
         throw std::runtime_error("cannot run genisoimage");
@@ -61,6 +77,16 @@ std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
         throw std::runtime_error("genisoimage gave no size for " + command);
     }
     return sectors;
+}
+
+} // namespace
+
+std::uint64_t genisoimageSectors(const TopFolders& topFolders) {
+    return sectorsOf(topFolders, false);
+}
+
+std::uint64_t genisoimageVisibleSectors(const TopFolders& topFolders) {
+    return sectorsOf(topFolders, true);
 }
 
 GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile) {

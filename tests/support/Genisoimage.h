@@ -13,6 +13,10 @@ namespace brimline::testkit {
 // it.
 [[nodiscard]] std::uint64_t genisoimageSectors(const TopFolders& topFolders);
 
+// The same where K3b's question on hidden files is answered "Do Not Add": a watched folder whose
+// name begins with a dot left out, and below the others each such name with all below it.
+[[nodiscard]] std::uint64_t genisoimageVisibleSectors(const TopFolders& topFolders);
+
 // Whether genisoimage tells the size of a disc holding those folders within a few seconds, where
 // it takes milliseconds: false where it would go on for ever.
 [[nodiscard]] bool genisoimageFinishes(const TopFolders& topFolders);

@@ -61,6 +61,12 @@ private:
                 addData(item.status);
                 if (!hidden) {
                     addKept(kept, item, item.status.st_nlink < 2);
+                    if (item.status.st_nlink >= 2) {
+                        kept.linkedSectors +=
+                            image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size));
+                    }
+                    kept.largestBytes = std::max(kept.largestBytes,
+                                                 static_cast<std::uint64_t>(item.status.st_size));
                 } else if (item.status.st_nlink < 2) {
                     const std::uint64_t sectors =
                         image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size));

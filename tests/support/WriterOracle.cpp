@@ -18,6 +18,7 @@ const std::array<WriterOracle, image::writers.size()> oracles{{
     {image::Writer::xorriso, "xorriso", xorrisoSectors, nullptr},
     {image::Writer::libisofs, "libisofs", libisofsSectors, nullptr},
     {image::Writer::genisoimage, "genisoimage", genisoimageSectors, genisoimageWrites},
+    {image::Writer::genisoimageVisible, "genisoimageVisible", genisoimageVisibleSectors, nullptr},
     {image::Writer::brasero, "brasero", braseroSectors, nullptr},
     {image::Writer::braseroRenamed, "braseroRenamed", braseroRenamedSectors, nullptr},
 }};

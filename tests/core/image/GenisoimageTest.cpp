@@ -4,6 +4,7 @@
 #include "core/image/GenisoimageNames.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/GenisoimageOfTree.h"
+#include "tests/support/ImageOfTree.h"
 #include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
@@ -231,6 +232,74 @@ INSTANTIATE_TEST_SUITE_P(Trees, GenisoimageTreeTest,
                          ::testing::Combine(::testing::ValuesIn(treeCases),
                                             ::testing::Values(image::Writer::genisoimage)),
                          testkit::WriterRowName());
+
+// K3b's question on hidden files answered "Do Not Add": names beginning with a dot left out at
+// every depth, with all below them, whatever they are.
+const testkit::TreeRow visibleCases[] = {
+    {"HiddenFilesAndFoldersAtSeveralDepths",
+     [](TemporaryTree& tree) {
+         std::string path = "a";
+         for (int depth = 0; depth < 5; ++depth) {
+             tree.file(path + "/.hidden" + std::to_string(depth), 5000 + depth);
+             tree.file(path + "/.cache/object" + std::to_string(depth), 9000);
+             tree.file(path + "/shown" + std::to_string(depth) + ".txt", 3000);
+             path += "/level" + std::to_string(depth);
+         }
+         tree.file(".profile", 700);
+         tree.folder(".empty");
+         for (int i = 0; i < 120; ++i) { // enough to fill directory sectors of their own
+             tree.file("a/level0/.settings-of-a-program-" + std::to_string(i), 0);
+         }
+         tree.symlink("a/shown0.txt", ".link");
+         tree.symlink(".profile", "link-to-hidden");
+     }},
+    {"HardLinksInsideHiddenFolders", // the data only where a link is kept, at each such link
+     [](TemporaryTree& tree) {
+         tree.file(".git/objects/pack", 40000);
+         tree.folder("kept");
+         tree.folder(".trash");
+         tree.hardLink(".git/objects/pack", "kept/pack");
+         tree.hardLink(".git/objects/pack", "kept/again");
+         tree.file("kept/.hidden-data", 30000);
+         tree.hardLink("kept/.hidden-data", ".trash/data");
+         tree.file("shown", 20000);
+         tree.hardLink("shown", ".backup");
+     }},
+    {"OnlyHiddenNames",
+     [](TemporaryTree& tree) {
+         tree.file(".a", 10);
+         tree.file(".b/c", 10);
+     }},
+    {"DeepOnlyBelowAHiddenFolder", // no deep relocation once the deep folder is left out
+     [](TemporaryTree& tree) {
+         tree.file(".deep/1/2/3/4/5/6/7/8/file", 10);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Visible, GenisoimageTreeTest,
+                         ::testing::Combine(::testing::ValuesIn(visibleCases),
+                                            ::testing::Values(image::Writer::genisoimage,
+                                                              image::Writer::genisoimageVisible)),
+                         testkit::WriterRowName());
+
+// A watched folder whose own name begins with a dot is not added at all; the names that make K3b
+// ask are counted where it meets them, not below a name it left out.
+TEST(GenisoimageTreeTest, AHiddenWatchedFolderIsNotAddedWithoutHiddenFiles) {
+    TemporaryTree tree;
+    tree.file(".config/app/settings", 9000);
+    tree.file(".config/.more/x", 10);
+    tree.file("work/report.txt", 3000);
+    tree.file("work/.draft/a", 10);
+    tree.file("work/.notes", 10);
+    const TopFolders top{{".config", tree.path(".config")}, {"work", tree.path("work")}};
+    const image::DiscImages images = testkit::imageOfTree(top);
+    const image::DiscImage& visible = images[image::placeOf(image::Writer::genisoimageVisible)];
+    EXPECT_EQ(visible.sectors, testkit::genisoimageVisibleSectors(top));
+    EXPECT_EQ(visible.dottedNames, 3U);
+    EXPECT_LT(visible.sectors, images[image::placeOf(image::Writer::genisoimage)].sectors);
+    const TopFolders shown{{"work", tree.path("work")}};
+    EXPECT_EQ(visible.sectors, testkit::genisoimageVisibleSectors(shown));
+}
 
 // Watched folders of one name become one folder on the disc, and so do their folders of one
 // name; two files of one name stop genisoimage.
