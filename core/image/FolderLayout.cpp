@@ -46,8 +46,10 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     place.takenWhole = parent.takenWhole || (listed && (hiddenName || deep) && place.patternPath);
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
     place.dotted = parent.dotted || name.starts_with('.');
+    // Where its path fails as a pattern, the folder stays under its name beside the renamed one,
+    // and what is grafted below finds it there.
     if (parent.renamedBytes == 0 && name.size() > longestUnrenamed && !place.takenWhole &&
-        keepsFolder(pickingRules, place)) {
+        !place.patternPath && keepsFolder(pickingRules, place)) {
         place.renamedBytes = static_cast<std::uint8_t>(
             std::min<std::size_t>(name.size() - longestUnrenamed, UINT8_MAX));
     }

@@ -658,13 +658,23 @@ void LibisofsFolder::renameOrStop(Served& writer, const Entry& entry, const Fold
 void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& out) {
     std::sort(m_renamed.begin(), m_renamed.end());
     m_renamedEntries.assign(folder.entries.begin(), folder.entries.end());
+    m_renamedEntries.reserve(folder.entries.size() + m_renamed.size());
     m_renamedNames.clear();
     m_renamedNames.reserve(m_renamed.size());
     std::unordered_map<std::string, std::size_t> cutAlike;
     for (const std::size_t index : m_renamed) {
-        const std::string_view name = folder.entries[index].name;
-        const std::size_t number = ++cutAlike[renamedName(name, 1)];
-        m_renamedEntries[index].name = m_renamedNames.emplace_back(renamedName(name, number));
+        const Entry& entry = folder.entries[index];
+        const std::size_t number = ++cutAlike[renamedName(entry.name, 1)];
+        const std::string_view renamed =
+            m_renamedNames.emplace_back(renamedName(entry.name, number));
+        // A file libisofs fails to leave out (failsAsPattern) stays beside its renamed self, its
+        // data stored once.
+        if (!image::isFolder(entry) && (folder.place.patternPath || failsAsPattern(entry.name))) {
+            m_renamedEntries.push_back(entry);
+            m_renamedEntries.back().name = renamed;
+        } else {
+            m_renamedEntries[index].name = renamed;
+        }
     }
     std::vector<Served> all;
     for (const Served& writer : m_served) {

@@ -205,6 +205,13 @@ const TreeRow renamedRows[] = {
          }
          tree.file(folder + "/.hidden-" + longName("h", 80), 10);
      }},
+    {"LongNamesThatFailAsPatterns", // libisofs cannot leave them out: they stay beside
+     [](TemporaryTree& tree) {
+         for (int i = 0; i < 20; ++i) {
+             tree.file("p/" + longName(std::to_string(i) + "-back\\slash-", 90), 100);
+         }
+         tree.file("p/" + longName("bracket-[ab]-", 80) + ".txt", 100);
+     }},
     {"LongNameInsideALongFolder", // grafted at a path whose folder is not on the disc
      [](TemporaryTree& tree) {
          tree.file(longName("outer-", 70) + "/inner/" + longName("inner-", 70), 10);
