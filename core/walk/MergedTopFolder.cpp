@@ -2,6 +2,7 @@
 
 #include "core/image/FolderLayout.h"
 #include "core/image/GenisoimageLinks.h"
+#include "core/image/Iso9660.h"
 #include "core/walk/FolderListing.h"
 #include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
@@ -157,6 +158,14 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
                                    const std::string& path, const std::vector<bool>& dataElsewhere,
                                    image::DiscImageTally& tally,
                                    std::set<std::pair<dev_t, ino_t>>& stored) const {
+    // A writer that leaves out names beginning with a dot stores the others at each link.
+    image::KeptFiles visible;
+    const auto keepVisible = [&visible](const Node& file) {
+        if (!file.name.starts_with('.')) {
+            visible.linkedSectors += image::sectorsFor(file.bytes);
+            visible.largestBytes = std::max(visible.largestBytes, file.bytes);
+        }
+    };
     for (const Node& child : folder.children) {
         // The writer stores a file reached twice, as one folder inside another, once.
         const bool elsewhere = child.severalLinks ||
@@ -164,16 +173,19 @@ void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
         if (child.keptRecord && child.keptRecord->kind == image::EntryKind::file) {
             // Stored only by a writer that keeps the record.
             tally.addRepeatedFileData(child.keptRecord->bytes);
+            keepVisible(*child.keptRecord);
         }
         if (child.kind != image::EntryKind::file) {
             continue;
         }
+        keepVisible(child);
         if (!elsewhere && stored.insert({child.device, child.inode}).second) {
             tally.addFileData(child.bytes);
         } else {
             tally.addRepeatedFileData(child.bytes);
         }
     }
+    tally.addKeptFiles(visible, place);
     std::vector<image::FolderPlace> places;
     layOutFolderOf(folder, place, places, tally, path);
     std::size_t next = 0;

@@ -89,9 +89,10 @@ std::uint64_t genisoimageVisibleSectors(const TopFolders& topFolders) {
     return sectorsOf(topFolders, true);
 }
 
-GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile) {
+GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile,
+                                  bool leavesOutDotted) {
     const std::string command =
-        commandFor(topFolders, "-quiet -o " + shellWord(imageFile)) + " 2>&1";
+        commandFor(topFolders, "-quiet -o " + shellWord(imageFile), leavesOutDotted) + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
         throw std::runtime_error("cannot run genisoimage");
@@ -119,6 +120,11 @@ bool genisoimageFinishes(const TopFolders& topFolders) {
 
 bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile) {
     const GenisoimageWrite write = genisoimageWrite(topFolders, imageFile);
+    return write.written && !write.pathTablesMismatch;
+}
+
+bool genisoimageVisibleWrites(const TopFolders& topFolders, const std::string& imageFile) {
+    const GenisoimageWrite write = genisoimageWrite(topFolders, imageFile, true);
     return write.written && !write.pathTablesMismatch;
 }
 

@@ -28,10 +28,14 @@ struct GenisoimageWrite {
     bool pathTablesMismatch = false;
 };
 [[nodiscard]] GenisoimageWrite genisoimageWrite(const TopFolders& topFolders,
-                                                const std::string& imageFile);
+                                                const std::string& imageFile,
+                                                bool leavesOutDotted = false);
 
 // Whether genisoimage writes a sound image of those folders to `imageFile`: it ends well and
 // reports no path tables that do not match its folders.
 [[nodiscard]] bool genisoimageWrites(const TopFolders& topFolders, const std::string& imageFile);
+// The same without hidden files, as genisoimageVisibleSectors.
+[[nodiscard]] bool genisoimageVisibleWrites(const TopFolders& topFolders,
+                                            const std::string& imageFile);
 
 } // namespace brimline::testkit

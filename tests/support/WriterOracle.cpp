@@ -18,7 +18,8 @@ const std::array<WriterOracle, image::writers.size()> oracles{{
     {image::Writer::xorriso, "xorriso", xorrisoSectors, nullptr},
     {image::Writer::libisofs, "libisofs", libisofsSectors, nullptr},
     {image::Writer::genisoimage, "genisoimage", genisoimageSectors, genisoimageWrites},
-    {image::Writer::genisoimageVisible, "genisoimageVisible", genisoimageVisibleSectors, nullptr},
+    {image::Writer::genisoimageVisible, "genisoimageVisible", genisoimageVisibleSectors,
+     genisoimageVisibleWrites},
     {image::Writer::brasero, "brasero", braseroSectors, nullptr},
     {image::Writer::braseroRenamed, "braseroRenamed", braseroRenamedSectors, nullptr},
 }};

@@ -38,15 +38,20 @@ using testkit::xorrisoSectors;
 
 // --- The walker's estimate, laid out in the same walks as the totals ---
 
-std::optional<std::uint64_t> walkerSectors(const Crew& crew,
-                                           const std::vector<std::string>& folders,
-                                           image::Writer writer = image::Writer::xorriso) {
+std::optional<image::DiscImage>
+walkerImage(const Crew& crew, const std::vector<std::string>& folders, image::Writer writer) {
     FolderWalker walker = crew.walker();
     walker.layOutDiscImage();
     for (const std::string& folder : folders) {
         (void)walker.totalBytes(folder);
     }
-    const std::optional<image::DiscImage> image = walker.discImage(writer);
+    return walker.discImage(writer);
+}
+
+std::optional<std::uint64_t> walkerSectors(const Crew& crew,
+                                           const std::vector<std::string>& folders,
+                                           image::Writer writer = image::Writer::xorriso) {
+    const std::optional<image::DiscImage> image = walkerImage(crew, folders, writer);
     return image ? std::optional(image->sectors) : std::nullopt;
 }
 
@@ -115,12 +120,56 @@ TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
     row.build(tree);
     EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
               braseroSectors(onTheDisc({tree.root()})));
+    // Answered "Rename": what the walk carries of the names it cuts, on the way and in the Joliet
+    // tree.
+    const std::optional<image::DiscImage> renamed =
+        walkerImage(crew, {tree.root()}, image::Writer::braseroRenamed);
+    ASSERT_TRUE(renamed);
+    try {
+        EXPECT_EQ(renamed->sectors, testkit::braseroRenamedSectors(onTheDisc({tree.root()})));
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(renamed->writerStops.empty()) << "Brasero, renamed, tells no size";
+    }
+    // K3b without its hidden files: what the walk carries of names beginning with a dot.
+    const std::optional<image::DiscImage> visible =
+        walkerImage(crew, {tree.root()}, image::Writer::genisoimageVisible);
+    ASSERT_TRUE(visible);
+    try {
+        EXPECT_EQ(visible->sectors, testkit::genisoimageVisibleSectors(onTheDisc({tree.root()})));
+    } catch (const std::runtime_error&) {
+        EXPECT_FALSE(visible->writerStops.empty()) << "genisoimage tells no size";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Trees, WalkerBraseroTest,
                          ::testing::Combine(::testing::ValuesIn(testkit::braseroTrees()),
                                             ::testing::ValuesIn(crews)),
                          walkerImageCaseName);
+
+INSTANTIATE_TEST_SUITE_P(LongNames, WalkerBraseroTest,
+                         ::testing::Combine(::testing::ValuesIn(testkit::braseroRenamedTrees()),
+                                            ::testing::ValuesIn(crews)),
+                         walkerImageCaseName);
+
+// Watched folders of one name, joined, with hidden names and hard links in both: K3b without its
+// hidden files stores each file it keeps at each link, and nothing below a hidden name.
+TEST(WalkerImageTest, JoinedFoldersWithoutHiddenFiles) {
+    TemporaryTree first;
+    TemporaryTree second;
+    first.file("same/a.txt", 5000);
+    first.file("same/.hidden", 7000);
+    first.file("same/.cache/big", 90000);
+    second.file("same/b.txt", 3000);
+    second.file("same/inner/.x", 4000);
+    second.hardLink("same/b.txt", "same/inner/b-again.txt");
+    second.hardLink("same/inner/.x", "same/inner/x-shown");
+    const std::vector<std::string> folders{first.path("same"), second.path("same")};
+    for (const Crew& crew : crews) {
+        EXPECT_EQ(walkerSectors(crew, folders, image::Writer::genisoimageVisible),
+                  testkit::genisoimageVisibleSectors(onTheDisc(folders)))
+            << crew.name;
+    }
+}
 
 // Links from the watched folder "Top" to folders beside it, which Brasero copies whole, with its
 // rules inside the copy: hidden files, links to files, links on to other folders, a link back.
