@@ -12,6 +12,7 @@
 #include "tests/support/LinkTimes.h"
 #include "tests/support/Repeated.h"
 #include "tests/support/TemporaryTree.h"
+#include "tests/support/WriterOracle.h"
 #include "tests/support/Xorriso.h"
 
 #include <filesystem>
@@ -121,23 +122,17 @@ TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
     EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
               braseroSectors(onTheDisc({tree.root()})));
     // Answered "Rename": what the walk carries of the names it cuts, on the way and in the Joliet
-    // tree.
-    const std::optional<image::DiscImage> renamed =
-        walkerImage(crew, {tree.root()}, image::Writer::braseroRenamed);
-    ASSERT_TRUE(renamed);
-    try {
-        EXPECT_EQ(renamed->sectors, testkit::braseroRenamedSectors(onTheDisc({tree.root()})));
-    } catch (const std::runtime_error&) {
-        EXPECT_FALSE(renamed->writerStops.empty()) << "Brasero, renamed, tells no size";
-    }
-    // K3b without its hidden files: what the walk carries of names beginning with a dot.
-    const std::optional<image::DiscImage> visible =
-        walkerImage(crew, {tree.root()}, image::Writer::genisoimageVisible);
-    ASSERT_TRUE(visible);
-    try {
-        EXPECT_EQ(visible->sectors, testkit::genisoimageVisibleSectors(onTheDisc({tree.root()})));
-    } catch (const std::runtime_error&) {
-        EXPECT_FALSE(visible->writerStops.empty()) << "genisoimage tells no size";
+    // tree; K3b without its hidden files: what it carries of names beginning with a dot.
+    for (const image::Writer writer :
+         {image::Writer::braseroRenamed, image::Writer::genisoimageVisible}) {
+        const std::optional<image::DiscImage> estimate = walkerImage(crew, {tree.root()}, writer);
+        ASSERT_TRUE(estimate);
+        const testkit::WriterOracle& oracle = testkit::oracleOf(writer);
+        try {
+            EXPECT_EQ(estimate->sectors, oracle.sectors(onTheDisc({tree.root()}))) << oracle.name;
+        } catch (const std::runtime_error&) {
+            EXPECT_FALSE(estimate->writerStops.empty()) << oracle.name << " tells no size";
+        }
     }
 }
 
