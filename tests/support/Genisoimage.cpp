@@ -1,14 +1,20 @@
 #include "tests/support/Genisoimage.h"
 
 #include "tests/support/GraftPoint.h"
+#include "tests/support/TemporaryTree.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace brimline::testkit {
 
@@ -16,14 +22,10 @@ namespace {
 
 // K3b passes -disable-deep-relocation once a folder of the disc lies deeper than the seventh
 // level (the top-level folders are the first).
-bool deeperThanSevenLevels(const TopFolders& topFolders, bool leavesOutDotted) {
+bool deeperThanSevenLevels(const TopFolders& topFolders) {
     namespace fs = std::filesystem;
     for (const auto& [name, path] : topFolders) {
         for (auto it = fs::recursive_directory_iterator(path); it != fs::end(it); ++it) {
-            if (leavesOutDotted && it->path().filename().string().starts_with('.')) {
-                it.disable_recursion_pending();
-                continue;
-            }
             if (it->is_directory() && it.depth() + 2 > 7) {
                 return true;
             }
@@ -34,11 +36,7 @@ bool deeperThanSevenLevels(const TopFolders& topFolders, bool leavesOutDotted) {
 
 // K3b's arguments (libk3b/jobs/k3bisoimager.cpp), the watched folders given as graft points
 // instead of its path list, in a UTF-8 locale, as genisoimage reads names in the locale's set.
-// Where K3b adds no hidden files, what its project then lacks is left out: a watched folder of
-// such a name, and below the others every name beginning with a dot, with all below it
-// (genisoimage's -m matches each name it reads).
-std::string commandFor(const TopFolders& topFolders, const std::string& output,
-                       bool leavesOutDotted = false) {
+std::string commandFor(const TopFolders& topFolders, const std::string& output) {
     std::string command =
         timeLimited("env LC_ALL=C.UTF-8 genisoimage") + " -gui -graft-points " + output +
         " -volid 'K3b data project' -volset '' -appid 'K3B THE CD KREATOR (C) 1998-2018 SEBASTIAN "
@@ -46,28 +44,88 @@ std::string commandFor(const TopFolders& topFolders, const std::string& output,
         "-volset-size 1 -volset-seqno 1 -sort /dev/null -rational-rock -hide-list /dev/null "
         "-joliet -joliet-long -hide-joliet-list /dev/null -no-cache-inodes "
         "-full-iso9660-filenames";
-    if (deeperThanSevenLevels(topFolders, leavesOutDotted)) {
+    if (deeperThanSevenLevels(topFolders)) {
         command += " -disable-deep-relocation";
     }
     command += " -iso-level 3";
-    if (leavesOutDotted) {
-        command += " -m '.*'";
-    }
     for (const auto& [name, path] : topFolders) {
-        if (!(leavesOutDotted && name.starts_with('.'))) {
-            command += " " + graftPoint(name, path);
-        }
+        command += " " + graftPoint(name, path);
     }
     return command;
 }
 
-} // namespace
+// K3b's project without its hidden files, as folders on this machine that genisoimage reads as K3b
+// would have it read the project: a copy of each watched folder whose name does not begin with a
+// dot, without the names below it that do. Files keep their sizes and hard links among them,
+// symbolic links their targets and times, other special files their kind.
+class VisibleCopy {
+public:
+    explicit VisibleCopy(const TopFolders& topFolders) {
+        for (const auto& [name, path] : topFolders) {
+            if (name.starts_with('.')) {
+                continue;
+            }
+            const std::string copy = m_tree.path(std::to_string(m_top.size()));
+            ::mkdir(m_tree.root().c_str(), 0755);
+            copyEntry(path, copy);
+            m_top.emplace_back(name, copy);
+        }
+    }
 
-namespace {
+    [[nodiscard]] const TopFolders& topFolders() const { return m_top; }
+
+private:
+    void copyEntry(const std::string& from, const std::string& to) {
+        struct stat status {};
+        if (::lstat(from.c_str(), &status) != 0) {
+            throw std::runtime_error("cannot read " + from);
+        }
+        bool made = true;
+        if (S_ISDIR(status.st_mode)) {
+            made = ::mkdir(to.c_str(), status.st_mode & 07777) == 0;
+            for (const auto& entry : std::filesystem::directory_iterator(from)) {
+                const std::string name = entry.path().filename().string();
+                if (!name.starts_with('.')) {
+                    copyEntry(from + '/' + name, to + '/' + name);
+                }
+            }
+        } else if (S_ISREG(status.st_mode)) {
+            const auto [linked, fresh] = m_files.try_emplace({status.st_dev, status.st_ino}, to);
+            if (!fresh) {
+                made = ::link(linked->second.c_str(), to.c_str()) == 0;
+            } else {
+                const int file = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                made = file >= 0 && ::ftruncate(file, status.st_size) == 0;
+                if (file >= 0) {
+                    ::close(file);
+                }
+            }
+        } else if (S_ISLNK(status.st_mode)) {
+            std::string target(static_cast<std::size_t>(status.st_size) + 1, '\0');
+            const ssize_t length = ::readlink(from.c_str(), target.data(), target.size());
+            target.resize(length < 0 ? 0 : static_cast<std::size_t>(length));
+            made = length >= 0 && ::symlink(target.c_str(), to.c_str()) == 0;
+        } else {
+            made = ::mknod(to.c_str(), status.st_mode, status.st_rdev) == 0;
+        }
+        if (!made) {
+            throw std::runtime_error("cannot copy " + from);
+        }
+        const std::array<timespec, 2> times{status.st_atim, status.st_mtim};
+        ::utimensat(AT_FDCWD, to.c_str(), times.data(), AT_SYMLINK_NOFOLLOW);
+    }
+
+    TemporaryTree m_tree;
+    TopFolders m_top;
+    std::map<std::pair<dev_t, ino_t>, std::string> m_files;
+};
 
 std::uint64_t sectorsOf(const TopFolders& topFolders, bool leavesOutDotted) {
-    const std::string command =
-        commandFor(topFolders, "-print-size -quiet", leavesOutDotted) + " 2>/dev/null";
+    if (leavesOutDotted) {
+        const VisibleCopy copy(topFolders);
+        return sectorsOf(copy.topFolders(), false);
+    }
+    const std::string command = commandFor(topFolders, "-print-size -quiet") + " 2>/dev/null";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
         throw std::runtime_error("cannot run genisoimage");
@@ -91,8 +149,12 @@ std::uint64_t genisoimageVisibleSectors(const TopFolders& topFolders) {
 
 GenisoimageWrite genisoimageWrite(const TopFolders& topFolders, const std::string& imageFile,
                                   bool leavesOutDotted) {
+    if (leavesOutDotted) {
+        const VisibleCopy copy(topFolders);
+        return genisoimageWrite(copy.topFolders(), imageFile, false);
+    }
     const std::string command =
-        commandFor(topFolders, "-quiet -o " + shellWord(imageFile), leavesOutDotted) + " 2>&1";
+        commandFor(topFolders, "-quiet -o " + shellWord(imageFile)) + " 2>&1";
     std::unique_ptr<FILE, int (*)(FILE*)> output(::popen(command.c_str(), "r"), ::pclose);
     if (!output) {
         throw std::runtime_error("cannot run genisoimage");
