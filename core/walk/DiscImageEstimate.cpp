@@ -32,7 +32,9 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
 void DiscImageEstimate::addLinkedTargets(std::vector<LinkedTarget>& targets) {
     const std::lock_guard lock(m_mutex);
     for (LinkedTarget& target : targets) {
-        m_targets.try_emplace({target.device, target.inode}, std::move(target));
+        const bool keptLink = target.keptLink;
+        auto [at, added] = m_targets.try_emplace({target.device, target.inode}, std::move(target));
+        at->second.keptLink = at->second.keptLink || keptLink;
     }
 }
 
@@ -279,8 +281,9 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
     return image;
 }
 
-// A file inside a watched folder, with no name on the way that begins with a dot, is stored there
-// already: a link to it adds no data.
+// The files that a writer that picks what it takes stores once: each that it keeps a hard link of,
+// and each that a symbolic link leads to, but one inside a watched folder with no name on the way
+// that begins with a dot, which is stored there already.
 void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const {
     for (const auto& [file, target] : m_targets) {
         const std::string& targetPath = target.realPath;
@@ -290,7 +293,7 @@ void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const 
                        (top.realPath == "/" || walk::isInside(targetPath, top.realPath)) &&
                        targetPath.find("/.", top.realPath.size()) == std::string::npos;
             });
-        if (!held && !m_linked.contains(file)) {
+        if (target.keptLink || !held) {
             tally.addLinkTargetData(target.bytes);
         }
     }

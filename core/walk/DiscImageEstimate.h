@@ -33,6 +33,9 @@ struct LinkedTarget {
     ino_t inode = 0;
     std::uint64_t bytes = 0;
     std::string realPath;
+    // A hard link to the file that a writer that picks what it takes keeps where the walk met
+    // it: the file is on the disc, wherever its other links are.
+    bool keptLink = false;
 };
 
 // The disc image of the folders that one walker measures, laid out while it walks them: each

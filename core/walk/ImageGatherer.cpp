@@ -7,6 +7,7 @@
 #include "core/walk/WalkCalls.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -64,6 +65,8 @@ void ImageGatherer::beginFolder() {
     m_linkStatuses.clear();
     m_keptFiles = {};
     m_targets.clear();
+    m_keptLinks.clear();
+    m_hiddenLinks.clear();
     m_folderLinks.clear();
 }
 
@@ -111,6 +114,11 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     } else {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
         m_tally.addRepeatedFileData(bytes);
+        if (anyPicks) {
+            const bool hidden = anyLeavesOutHidden && name.starts_with('.');
+            (hidden && !image::failsAsPattern(name) ? m_hiddenLinks : m_keptLinks)
+                .push_back({status.st_dev, status.st_ino, bytes, {}, true});
+        }
     }
     keepFile(name, status.st_nlink < 2 ? bytes : 0);
 }
@@ -187,6 +195,17 @@ std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
         const bool keeps = image::keepsFolder(image::pickingRules, place) && !place.takenWhole;
         if (!m_targets.empty() && keeps) {
             m_estimate.addLinkedTargets(m_targets);
+        }
+        // Its files of several links, as it keeps their data: in a folder taken whole or one
+        // whose path fails as a pattern, with the names it would leave out.
+        if (image::keepsFolder(image::pickingRules, place)) {
+            if (place.takenWhole || place.patternPath) {
+                std::move(m_hiddenLinks.begin(), m_hiddenLinks.end(),
+                          std::back_inserter(m_keptLinks));
+            }
+            if (!m_keptLinks.empty()) {
+                m_estimate.addLinkedTargets(m_keptLinks);
+            }
         }
         // A link is copied where the folder is kept, the link's own name not left out.
         std::erase_if(m_folderLinks, [&](const auto& link) {

@@ -99,6 +99,10 @@ private:
     image::KeptFiles m_keptFiles; // of the folder being listed
     // The files that the folder's links lead to: their identity, bytes and real path.
     std::vector<LinkedTarget> m_targets;
+    // This folder's files of several hard links, for a writer that picks what it takes: those
+    // it keeps in a folder it keeps, and those with names it leaves out.
+    std::vector<LinkedTarget> m_keptLinks;
+    std::vector<LinkedTarget> m_hiddenLinks;
     std::optional<std::vector<std::string>> m_copying;
     // The folder's links to folders that a writer copies, each by its name and where it leads;
     // after the folder is laid out, only those it keeps.

@@ -35,6 +35,20 @@ const TreeRow braseroRows[] = {
          tree.file("src/main.cpp", 4000);
          tree.folder("src/.empty");
      }},
+    {"HardLinksWhereNamesOrFoldersAreLeftOut", // data counts only for a link it keeps
+     [](TemporaryTree& tree) {
+         const std::string deep = "d2/d3/d4/d5/d6";
+         tree.file(deep + "/both-deep", 300000);
+         tree.hardLink(deep + "/both-deep", deep + "/also-deep");
+         tree.file(deep + "/one-deep", 200000);
+         tree.hardLink(deep + "/one-deep", "d2/kept-link");
+         tree.file(".hidden-only", 150000);
+         tree.hardLink(".hidden-only", ".hidden-too");
+         tree.file(".hidden-and-shown", 120000);
+         tree.hardLink(".hidden-and-shown", "shown");
+         tree.file(".git/objects/ab/pack", 90000);
+         tree.hardLink(".git/objects/ab/pack", ".git/objects/ab/pack-link");
+     }},
     {"LinksThatLeadNowhere",
      [](TemporaryTree& tree) {
          tree.file("kept.txt", 100);

@@ -34,8 +34,11 @@ public:
             place.patternPath = place.patternPath || image::failsAsPattern(m_realTop);
             folder("/" + topFolders[i].first, topFolders[i].second, place);
         }
+        for (const auto& [file, bytes] : m_keptLinks) {
+            m_tally.addLinkTargetData(bytes);
+        }
         for (const auto& [file, bytes] : m_targets) {
-            if (!m_stored.contains(file)) {
+            if (!m_stored.contains(file) && !m_keptLinks.contains(file)) {
                 m_tally.addLinkTargetData(bytes);
             }
         }
@@ -68,6 +71,14 @@ private:
                 }
                 if (keeps && !hidden) {
                     m_stored.insert({item.status.st_dev, item.status.st_ino});
+                }
+                // A file of several links is stored once where one of its links is kept.
+                const bool nameKept = !hidden || image::failsAsPattern(item.name) ||
+                                      place.patternPath || place.takenWhole;
+                if (item.status.st_nlink >= 2 && nameKept &&
+                    image::keepsFolder(image::pickingRules, place)) {
+                    m_keptLinks.try_emplace({item.status.st_dev, item.status.st_ino},
+                                            static_cast<std::uint64_t>(item.status.st_size));
                 }
             }
             if (item.kind == EntryKind::link && !item.leadsNowhere) {
@@ -162,6 +173,8 @@ private:
     // they keep, and the files that links lead to with their bytes.
     std::set<std::pair<dev_t, ino_t>> m_stored;
     std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_targets;
+    // The files of several links of which such a writer keeps one, with their bytes.
+    std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_keptLinks;
     std::string m_realTop;
 };
 
