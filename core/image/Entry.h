@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/DiscImage.h"
+#include "core/image/ShellPattern.h"
 #include "core/image/Writers.h"
 
 #include <array>
@@ -67,14 +68,10 @@ struct FolderPlace {
 };
 
 // libisofs matches the paths a program asks it to leave out as shell patterns (fnmatch): a path
-// with a backslash or a bracket expression does not match itself, and libisofs adds what it names
-// after all.
-[[nodiscard]] constexpr bool failsAsPattern(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos) {
-        return true;
-    }
-    const std::size_t open = name.find('[');
-    return open != std::string_view::npos && name.find(']', open + 2) != std::string_view::npos;
+// that does not match itself (a backslash, a bracket expression) is added after all. Only a
+// bracket or a backslash can keep a name from matching itself.
+[[nodiscard]] inline bool failsAsPattern(std::string_view name) {
+    return name.find_first_of("[\\") != std::string_view::npos && !matchesItselfAsPattern(name);
 }
 
 // Whether a writer that picks what it takes keeps a folder of this place, with what it holds.

@@ -31,10 +31,14 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
 
 void DiscImageEstimate::addLinkedTargets(std::vector<LinkedTarget>& targets) {
     const std::lock_guard lock(m_mutex);
+    // The top-level folder being walked is the next to be added.
+    const std::uint64_t walked = std::uint64_t{1} << std::min<std::size_t>(m_topFolders.size(), 63);
     for (LinkedTarget& target : targets) {
         const bool keptLink = target.keptLink;
-        auto [at, added] = m_targets.try_emplace({target.device, target.inode}, std::move(target));
-        at->second.keptLink = at->second.keptLink || keptLink;
+        Reached& reached =
+            m_targets.try_emplace({target.device, target.inode}, Reached{std::move(target)})
+                .first->second;
+        (keptLink ? reached.keptLinkIn : reached.linkedFrom) |= walked;
     }
 }
 
@@ -215,7 +219,7 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
     }
     addRoot(entries, tally);
     addSharedNames(tally);
-    addLinkedTargetData(tally);
+    addLinkedTargetData(tally, Kept(m_topFolders.size(), true));
     const Kept kept = keptFirstOfEachName();
     const bool refusesAny = std::find(kept.begin(), kept.end(), false) != kept.end();
     image::DiscImages images;
@@ -275,7 +279,7 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
         }
     }
     addRoot(rootEntries, tally);
-    addLinkedTargetData(tally);
+    addLinkedTargetData(tally, kept);
     image::DiscImage image = tally.image(writer);
     image.refusedFolders = std::move(refused);
     return image;
@@ -284,17 +288,22 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
 // The files that a writer that picks what it takes stores once: each that it keeps a hard link of,
 // and each that a symbolic link leads to, but one inside a watched folder with no name on the way
 // that begins with a dot, which is stored there already.
-void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const {
-    for (const auto& [file, target] : m_targets) {
-        const std::string& targetPath = target.realPath;
+void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally, const Kept& kept) const {
+    std::uint64_t keptTops = 0;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        keptTops |= kept[index] ? std::uint64_t{1} << std::min<std::size_t>(index, 63) : 0;
+    }
+    for (const auto& [file, reached] : m_targets) {
+        const std::string& targetPath = reached.target.realPath;
         const bool held =
             std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& top) {
                 return !top.realPath.empty() &&
                        (top.realPath == "/" || walk::isInside(targetPath, top.realPath)) &&
                        targetPath.find("/.", top.realPath.size()) == std::string::npos;
             });
-        if (target.keptLink || !held) {
-            tally.addLinkTargetData(target.bytes);
+        if ((reached.keptLinkIn & keptTops) != 0 ||
+            (!held && (reached.linkedFrom & keptTops) != 0)) {
+            tally.addLinkTargetData(reached.target.bytes);
         }
     }
 }

@@ -114,14 +114,21 @@ private:
     [[nodiscard]] bool inAnotherFolder(std::size_t index) const;
     void addMerged(const std::string& name, image::DiscImageTally& tally) const;
     // The data of the files that links lead to which no watched folder holds.
-    void addLinkedTargetData(image::DiscImageTally& tally) const;
+    void addLinkedTargetData(image::DiscImageTally& tally, const Kept& kept) const;
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured
     LinkedFiles m_measuringLinked;
     image::DiscImageTally m_linkedData;
     std::set<std::pair<dev_t, ino_t>> m_linked;
-    std::map<std::pair<dev_t, ino_t>, LinkedTarget> m_targets;
+    // A file that a writer which picks what it takes stores once, with the top-level folders (a
+    // bit by index) whose walks kept a hard link of it and those whose links led to it.
+    struct Reached {
+        LinkedTarget target;
+        std::uint64_t keptLinkIn = 0;
+        std::uint64_t linkedFrom = 0;
+    };
+    std::map<std::pair<dev_t, ino_t>, Reached> m_targets;
     std::vector<FolderCopy> m_copies; // of the folder being measured
     std::vector<TopFolder> m_topFolders;
     std::map<std::string, MergedTopFolder> m_merged;
