@@ -35,6 +35,10 @@ struct Entry {
     // For symbolic links, what the target is (a file, a folder or anything else), and whether it
     // is a folder that holds the watched folder the link is in, or lies inside it.
     EntryKind leadsTo = EntryKind::special;
+    // For a link that leads to a file through another link: the target of the link its own
+    // target names. A writer that replaces links resolves one link only and adds that link as it
+    // is, a link of this target, with no data (Brasero's brasero_io_check_symlink_target).
+    std::string_view targetsLinkTarget{};
     bool loops = false;
     bool leadsToRoot = false; // to "/", which Brasero would copy whole, never finishing
 };

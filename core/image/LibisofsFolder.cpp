@@ -466,7 +466,10 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         }
         const bool isFolder = image::isFolder(entry);
         if (replaceable(entry)) {
-            m_replacedOf[index] = &m_replaced.emplace_back(Entry{entry.name, entry.leadsTo, {}});
+            m_replacedOf[index] = &m_replaced.emplace_back(
+                entry.targetsLinkTarget.empty()
+                    ? Entry{entry.name, entry.leadsTo, {}}
+                    : Entry{entry.name, EntryKind::link, entry.targetsLinkTarget});
         }
         noteSelection(entry, folder);
         for (Served& writer : m_served) {

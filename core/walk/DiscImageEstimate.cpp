@@ -298,7 +298,8 @@ void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally, const 
         const bool held =
             std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& top) {
                 return !top.realPath.empty() &&
-                       (top.realPath == "/" || walk::isInside(targetPath, top.realPath)) &&
+                       (top.realPath == "/" || targetPath == top.realPath ||
+                        walk::isInside(targetPath, top.realPath)) &&
                        targetPath.find("/.", top.realPath.size()) == std::string::npos;
             });
         if ((reached.keptLinkIn & keptTops) != 0 ||

@@ -104,7 +104,8 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
         // Only the copying writers see it, and they store a file once however often they copy
         // it: its data counts as a link's target's.
         if (!(anyLeavesOutHidden && name.starts_with('.'))) {
-            m_targets.push_back({status.st_dev, status.st_ino, bytes, {}});
+            // Stored in the copied folder's place only where no watched folder holds it.
+            m_targets.push_back({status.st_dev, status.st_ino, bytes, m_copying->back()});
         }
         keepFile(name, 0);
         return;
@@ -154,9 +155,13 @@ void ImageGatherer::addLink(int folder, std::string_view name) {
     if (!anyPicks || leadsTo.leadsNowhere) {
         return;
     }
-    // A program that replaces links keeps the file a link leads to in the link's place.
+    // A program that replaces links keeps the file a link leads to in the link's place; where
+    // the link's target is a link itself, it keeps that link instead.
     if (leadsTo.kind == image::EntryKind::file) {
-        if (!(anyLeavesOutHidden && name.starts_with('.'))) {
+        const std::string next = walk::readLink(folder, target.c_str());
+        if (!next.empty()) {
+            entry.targetsLinkTarget = keep(next);
+        } else if (!(anyLeavesOutHidden && name.starts_with('.'))) {
             m_targets.push_back({leadsTo.status.st_dev, leadsTo.status.st_ino,
                                  static_cast<std::uint64_t>(leadsTo.status.st_size),
                                  walk::realPathOfLink(folder, name.data())});

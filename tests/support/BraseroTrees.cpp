@@ -66,6 +66,18 @@ const TreeRow braseroRows[] = {
          tree.file("data/.secret", 50000);
          tree.symlink("data/.secret", "revealed"); // the hidden file's data, through the link
      }},
+    {"LinksToLinks", // one link resolved: a link to a link stays a link, with no data
+     [](TemporaryTree& tree) {
+         tree.file(".cache/blob", 300000);
+         tree.symlink("blob", ".cache/current");
+         tree.symlink(".cache/current", "latest"); // a link "latest -> blob" on the disc
+         tree.folder("bin");
+         tree.symlink("../.cache/current", "bin/again");
+         tree.symlink("../latest", "bin/twice"); // a link to a link to a link
+         tree.file(".config/python3.11", 200000);
+         tree.symlink("python3.11", ".config/python3");
+         tree.symlink("../.config/python3", "bin/python"); // as in a virtual environment
+     }},
     {"LinksToFoldersInsideAreLoops", // dropped: inside the watched folder, or holding it
      [](TemporaryTree& tree) {
          tree.file("photos/2026/a.jpg", 20000);

@@ -5,11 +5,14 @@
 #include "core/image/Iso9660.h"
 #include "tests/support/ListedFolder.h"
 
+#include <array>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -83,9 +86,12 @@ private:
             }
             if (item.kind == EntryKind::link && !item.leadsNowhere) {
                 followLink(path + "/" + item.name, entry);
+                if (entry.leadsTo == EntryKind::file) {
+                    entry.targetsLinkTarget = targetsLinkTarget(path, item.target);
+                }
                 if (entry.leadsTo == EntryKind::file && !hidden) {
                     addKept(kept, item, false);
-                    if (keeps) {
+                    if (keeps && entry.targetsLinkTarget.empty()) {
                         struct stat target {};
                         ::stat((path + "/" + item.name).c_str(), &target);
                         m_targets.try_emplace({target.st_dev, target.st_ino},
@@ -134,6 +140,17 @@ private:
                path[folder.size()] == '/';
     }
 
+    // Where a link's target names a link, that link's target, kept for the layout.
+    std::string_view targetsLinkTarget(const std::string& folder, const std::string& target) {
+        const std::string named = target.starts_with('/') ? target : folder + "/" + target;
+        std::array<char, 4096> text{};
+        const ssize_t length = ::readlink(named.c_str(), text.data(), text.size());
+        if (length <= 0) {
+            return {};
+        }
+        return m_linkTargets.emplace_back(text.data(), static_cast<std::size_t>(length));
+    }
+
     // What a link leads to, and whether it is a folder that holds the watched folder or lies
     // inside it.
     void followLink(const std::string& path, Entry& entry) const {
@@ -176,6 +193,7 @@ private:
     // The files of several links of which such a writer keeps one, with their bytes.
     std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_keptLinks;
     std::string m_realTop;
+    std::deque<std::string> m_linkTargets;
 };
 
 } // namespace
