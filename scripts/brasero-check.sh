@@ -16,13 +16,19 @@ seconds_per_image=${BRASERO_CHECK_SECONDS:-120}
 
 # Inside xvfb-run and dbus-run-session: run Brasero on the FOLDERs with HOME as its home (where
 # the image goes) and its debug output in LOG, answer its dialogs, and exit 0 once it says the
-# image is written.
+# image is written. The first FOLDER comes from the command line, each other one through
+# Edit > Add Files as a user adds it, so that a name the project holds already asks (folders
+# given together on the command line replace one another without asking).
 write_image() {
     local home=$1 log=$2
     shift 2
     export HOME=$home NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory LANGUAGE=
-    stdbuf -oL brasero --brasero-burn-debug --image-file --data "$@" >"$log" 2>&1 &
-    local pid=$! located=0 quiet=0 next_burn=0 window name dialogs
+    # A window manager: the file chooser takes no keys without one.
+    openbox >/dev/null 2>&1 &
+    local manager=$!
+    stdbuf -oL brasero --brasero-burn-debug --image-file --data "$1" >"$log" 2>&1 &
+    shift
+    local pid=$! located=0 quiet=0 next_action=0 window name dialogs chooser=
     local end=$((SECONDS + seconds_per_image))
     while ((SECONDS < end)) && kill -0 "$pid" 2>/dev/null; do
         sleep 0.3
@@ -36,11 +42,28 @@ write_image() {
             name=$(xdotool getwindowname "$window" 2>/dev/null) || continue
             case $name in
             # A question (a message dialog has no title): closed, as by its window's close box.
-            '') timeout 5 xdotool windowfocus --sync "$window" key Escape || true ;;
+            '') timeout 5 xdotool windowactivate --sync "$window" key Escape || true ;;
+            # The next folder: its path pasted into the chooser's location (a click gives the
+            # chooser the keys; xdotool types no Japanese), "_Add".
+            'Select Files')
+                if [ "$window" != "$chooser" ] && [ $# -gt 0 ]; then
+                    chooser=$window
+                    printf '%s' "$1" | xclip -selection clipboard
+                    sleep 0.5
+                    timeout 5 xdotool mousemove --window "$window" 600 500 click 1 || true
+                    sleep 0.3
+                    xdotool key ctrl+l || true
+                    sleep 0.3
+                    xdotool key ctrl+a ctrl+v || true
+                    sleep 0.3
+                    xdotool key alt+a || true
+                    shift
+                fi
+                ;;
             # Where the image goes: $HOME/brasero.iso, as offered; "Create _Image".
             'Location for Image File')
                 located=1
-                timeout 5 xdotool windowfocus --sync "$window" key alt+i || true
+                timeout 5 xdotool windowactivate --sync "$window" key alt+i || true
                 ;;
             esac
         done
@@ -49,18 +72,25 @@ write_image() {
             continue
         fi
         quiet=$((quiet + 1))
-        # The project window's "_Burn…" once no question has shown for a second, again every
-        # 3 s while the button waits for the project to load.
-        if ((located == 0 && quiet >= 3 && SECONDS >= next_burn)); then
+        # Once no dialog has shown for a second: Edit > Add Files while a folder is left, then
+        # the project window's "_Burn…", again every 3 s while the button waits for the project
+        # to load.
+        if ((located == 0 && quiet >= 3 && SECONDS >= next_action)); then
             window=$(xdotool search --onlyvisible --pid "$pid" --name '^Brasero' 2>/dev/null | head -n 1)
             if [ -n "$window" ]; then
-                timeout 5 xdotool windowfocus --sync "$window" key alt+b || true
-                next_burn=$((SECONDS + 3))
+                if [ $# -gt 0 ]; then
+                    timeout 5 xdotool windowactivate --sync "$window" key alt+e || true
+                    sleep 0.3
+                    xdotool key a || true
+                else
+                    timeout 5 xdotool windowactivate --sync "$window" key alt+b || true
+                fi
+                next_action=$((SECONDS + 3))
             fi
         fi
     done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    kill "$pid" "$manager" 2>/dev/null || true
+    wait "$pid" "$manager" 2>/dev/null || true
     grep -q 'Session successfully finished' "$log"
 }
 
@@ -79,7 +109,7 @@ shift
 script=$(realpath "$0")
 source "$(dirname "$script")/packages.sh"
 # brasero-cdrkit comes with Brasero's recommends; its genisoimage plugin ranks below libisofs.
-install_missing brasero brasero-cdrkit xvfb xauth xdotool x11-utils dbus-daemon
+install_missing brasero brasero-cdrkit xvfb xauth xdotool x11-utils xclip dbus-daemon openbox
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/brasero-check.XXXXXX")
@@ -102,8 +132,8 @@ characters() {
     printf '%s' "${text:0:$1}"
 }
 
-# Each tree is $work/trees/NAME; its watched folders are the folders in its w/, other things it
-# links to lie in its outside/.
+# Each tree is $work/trees/NAME; its watched folders are the folders in its w/ unless it sets
+# `watched`, other things it links to lie in its outside/.
 tree_clone() {
     local w=$1/w/brimline i
     file "$w/README.md" 2345
@@ -175,6 +205,10 @@ tree_links() {
     ln -s .. "$w/parent"
     ln -s ../data/a.txt "$w/linkdir/inner-link.txt"
     ln -s does-not-exist.txt "$w/broken"
+    # A link to a link, as to an interpreter: python -> python3 -> python3.11.
+    file "$root/outside/bin/python3.11" 200000
+    ln -s python3.11 "$root/outside/bin/python3"
+    ln -s "$root/outside/bin/python3" "$w/python"
 }
 
 tree_long_names() {
@@ -195,7 +229,7 @@ tree_long_names() {
 tree_joliet_kept() {
     local w=$1/w/書類 n
     for n in 4 10 15 21; do
-        file "$w/$(characters "$n" 会議資料議事録予定表)/$(characters "$n" 請求書見積書領収書).pdf" $((n * 3001))
+        file "$w/$(characters "$n" 会議資料議事録予定表)/$(characters $((n - 1)) 請求書見積書領収書).pdf" $((n * 3001))
     done
     file "$w/$(characters 64 sixty-four-bytes-exactly-)" 640
     file "$w/$(characters 31 thirty-one-characters-)" 310
@@ -248,6 +282,15 @@ tree_two_folders() {
     file "$w/Desktop/.directory" 50
 }
 
+# Two watched folders of one name: Brasero asks whether the second replaces the first.
+tree_same_name() {
+    local root=$1
+    file "$root/w/home/Documents/report.odt" 30000
+    file "$root/w/backup/Documents/report.odt" 31000
+    file "$root/w/backup/Documents/old/notes.txt" 4000
+    watched=("$root/w/home/Documents" "$root/w/backup/Documents")
+}
+
 tree_three_folders() {
     local root=$1 w=$1/w
     tree_plain "$root"
@@ -255,7 +298,7 @@ tree_three_folders() {
     tree_links "$root"
 }
 
-read -r -a trees <<<"${BRASERO_CHECK_TREES:-clone photos links long_names joliet_kept plain mix two_folders three_folders}"
+read -r -a trees <<<"${BRASERO_CHECK_TREES:-clone photos links long_names joliet_kept plain mix two_folders same_name three_folders}"
 
 # Runs Brasero on one project; prints NAME, its sectors, the estimate's sectors and agree or
 # differ. Returns 1 when they differ or Brasero wrote no image.
@@ -290,8 +333,12 @@ if [ $# -gt 0 ]; then
 else
     for tree in "${trees[@]}"; do
         mkdir -p "$work/trees/$tree/w"
+        watched=()
         "tree_$tree" "$work/trees/$tree"
-        check "${tree//_/-}" "$work/trees/$tree"/w/* || status=1
+        if [ ${#watched[@]} -eq 0 ]; then
+            watched=("$work/trees/$tree"/w/*)
+        fi
+        check "${tree//_/-}" "${watched[@]}" || status=1
     done
 fi
 exit "$status"
