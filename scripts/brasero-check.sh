@@ -267,6 +267,8 @@ tree_mix() {
     file "$root/outside/templates/letter.ott" 12000
     ln -s ../../outside/templates "$w/Documents/templates"
     ln -s nowhere "$w/Documents/broken"
+    # A shortcut into another watched folder.
+    ln -s ../Pictures/2023 "$w/Documents/photos-2023"
     ln -s 議事録.odt "$w/Documents/$(characters 30 令和五年度第三四半期営業報告書)/latest.odt"
     for n in $(seq 1 40); do
         file "$w/Documents/scans/scan-$n.pdf" $((n * 1234))
