@@ -163,12 +163,21 @@ tree_clone() {
         prepare-commit-msg update; do
         file "$w/.git/hooks/$i.sample" $((400 + ${#i} * 90))
     done
+    mkdir -p "$w/venv/bin"
     for i in $(seq 10 59); do
         file "$w/.git/objects/$i/c0ffee${i}d15ea5e0000000000000000000000000000" $((150 + i * 7))
     done
     file "$w/build/CMakeCache.txt" 40000
     file "$w/build/.ninja_log" 3000
     file "$w/build/.cache/clangd/index/walker.cpp.idx" 9000
+    # A Python virtual environment: its interpreter a link to a link, as on Debian
+    # (/usr/bin/python3 -> python3.11).
+    file "$1/outside/usr/bin/python3.11" 1000000
+    ln -s python3.11 "$1/outside/usr/bin/python3"
+    ln -s "$1/outside/usr/bin/python3" "$w/venv/bin/python3"
+    ln -s python3 "$w/venv/bin/python"
+    file "$w/venv/pyvenv.cfg" 120
+    file "$w/venv/lib/python3.11/site-packages/six.py" 34549
 }
 
 tree_photos() {
