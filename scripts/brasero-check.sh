@@ -5,9 +5,10 @@
 # its trees in a temporary folder (a clone with its .git folder and dotfiles, photos with
 # .thumbnails, links, long ASCII and Japanese names, many small files, mixes of two and three
 # watched folders); with FOLDERs it checks that one project. For each project it runs Brasero
-# under an Xvfb of its own, as a user would: `brasero --image-file --data FOLDER...` opens a data
-# project, its questions (names over 64 bytes, folders six levels deep) are closed, "Burn…" and
-# "Create Image" write $HOME/brasero.iso with the default settings. Prints one line per
+# under an Xvfb of its own, as a user would: `brasero --image-file --data FIRST-FOLDER` opens a
+# data project, Edit > Add Files adds the others, its questions (names over 64 bytes, folders six
+# levels deep, a name the project holds already) are closed, "Burn…" and "Create Image" write
+# $HOME/brasero.iso with the default settings. Prints one line per
 # project: its name, Brasero's sectors, the estimate's sectors, agree or differ; exits 0 only when
 # all agree. A manual check, not part of the test suite.
 set -euo pipefail
@@ -22,7 +23,9 @@ seconds_per_image=${BRASERO_CHECK_SECONDS:-120}
 write_image() {
     local home=$1 log=$2
     shift 2
-    export HOME=$home NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory LANGUAGE=
+    # Its temporary files (the checksum file among them) go below HOME too.
+    export HOME=$home TMPDIR=$home/tmp NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory LANGUAGE=
+    mkdir -p "$TMPDIR"
     # A window manager: the file chooser takes no keys without one.
     openbox >/dev/null 2>&1 &
     local manager=$!
