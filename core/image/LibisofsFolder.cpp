@@ -669,7 +669,8 @@ void LibisofsFolder::noteSelection(const Entry& entry, const FolderToLayOut& fol
     } else if (entry.kind == EntryKind::link && replaceable(entry)) {
         m_findings->note(FindingKind::linkReplaced, entry.name);
     } else if (entry.kind == EntryKind::folder &&
-               !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, false))) {
+               !keepsFolder(selection,
+                            FolderLayout::below(folder.place, entry.name, folder.isRoot))) {
         m_findings->note(FindingKind::deepLeftOut, entry.name);
     }
 }
