@@ -21,5 +21,12 @@ if [ ! -f "$prefix/system.reg" ]; then
     ) 9>"$prefix.lock"
 fi
 if [ $# -gt 0 ]; then
+    # Wine's server, and the services the first program starts, outlive a program by seconds and
+    # hold the output it was given open meanwhile, which would keep a reader (ctest, $(...))
+    # waiting. So when no server runs, both start here without any program's output, the server
+    # staying 10 s after its last program for the next one.
+    if wineserver -p10 </dev/null >/dev/null 2>&1; then
+        "$wine" wineboot </dev/null >/dev/null 2>&1 || true
+    fi
     exec "$wine" "$@"
 fi

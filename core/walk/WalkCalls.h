@@ -159,8 +159,8 @@ private:
 // when the folder has been removed while it was listed.
 [[nodiscard]] RecordRun readRecords(FolderHandle folder, char* buffer, std::size_t capacity);
 
-// What a record is, by its attributes: a reparse point that links (a symbolic link or a
-// junction) is a link, never followed.
+// What a record is, by its attributes: a reparse point that names another entry (a symbolic link,
+// a junction) or does not tell its tag is a link, never followed.
 enum class RecordKind { folder, file, link, device };
 [[nodiscard]] RecordKind kindOf(const DirectoryRecord& record);
 

@@ -2,8 +2,9 @@
 // opened relative to its parent's handle (NtOpenFile with a root directory, the twin of openat),
 // so no path is built on the way down and a tree deeper than MAX_PATH is walked as any other.
 // A folder is listed with NtQueryDirectoryFile, whose records give each entry's attributes, size
-// and file id with its name: the walk makes no call for any file. Reparse points (symbolic links,
-// junctions) are links, never followed. Names and paths are UTF-16 here and UTF-8 outside.
+// and file id with its name: the walk makes no call for any file. Reparse points that name another
+// entry (symbolic links, junctions) are links, never followed. Names and paths are UTF-16 here and
+// UTF-8 outside.
 #include "core/walk/LinkStatusCalls.h"
 #include "core/walk/WalkCalls.h"
 #include "core/walk/WalkFailure.h"
@@ -44,6 +45,10 @@ constexpr NTSTATUS statusStoppedOnSymlink = static_cast<NTSTATUS>(0x8000002DU);
 constexpr auto idBothDirectoryInformation = static_cast<FILE_INFORMATION_CLASS>(37);
 constexpr std::uint32_t reparseTagMountPoint = 0xA0000003U;
 constexpr std::uint32_t reparseTagSymlink = 0xA000000CU;
+// The bit of a reparse tag that says the point names another entry (IsReparseTagNameSurrogate):
+// symbolic links, junctions and WSL's links have it; placeholders of files kept in a cloud,
+// deduplicated or compressed files do not, and are what they hold.
+constexpr std::uint32_t nameSurrogate = 0x20000000U;
 
 constexpr ACCESS_MASK folderAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
 constexpr ULONG shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -202,6 +207,13 @@ std::wstring finalPath(HANDLE handle) {
     return path;
 }
 
+// Whether an entry with these attributes and reparse tag links elsewhere. A reparse point whose
+// tag is not told (zero is no tag: Wine tells none for a Unix symbolic link) is taken for a link.
+bool links(DWORD attributes, std::uint32_t tag) {
+    return (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+           (tag == 0 || (tag & nameSurrogate) != 0);
+}
+
 HANDLE openPath(const std::wstring& path) {
     const HANDLE handle = ::CreateFileW(path.c_str(), folderAccess, shareAll, nullptr,
                                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -344,11 +356,13 @@ WalkDescriptor openSubfolder(FolderHandle parent, const char* name) {
     }
     folder = WalkDescriptor(opened);
     // Listed as a plain folder, it may have become a link or a junction since: never followed.
-    const std::optional<BY_HANDLE_FILE_INFORMATION> information = informationOf(opened);
-    if (information && (information->dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return {};
+    FILE_ATTRIBUTE_TAG_INFO tagged{};
+    if (::GetFileInformationByHandleEx(opened, FileAttributeTagInfo, &tagged, sizeof tagged) == 0) {
+        const std::optional<BY_HANDLE_FILE_INFORMATION> information = informationOf(opened);
+        tagged.FileAttributes = information ? information->dwFileAttributes : 0;
+        tagged.ReparseTag = 0;
     }
-    return folder;
+    return links(tagged.FileAttributes, tagged.ReparseTag) ? WalkDescriptor() : std::move(folder);
 }
 
 WalkDescriptor duplicateFolder(FolderHandle folder) {
@@ -404,8 +418,7 @@ RecordRun readRecords(FolderHandle folder, char* buffer, std::size_t capacity) {
 }
 
 RecordKind kindOf(const DirectoryRecord& record) {
-    if ((record.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
-        (record.reparseTag == reparseTagSymlink || record.reparseTag == reparseTagMountPoint)) {
+    if (links(record.attributes, record.reparseTag)) {
         return RecordKind::link;
     }
     if ((record.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

@@ -45,6 +45,12 @@ file "long/$long.txt" 10
 file "long/$kanji/$kanji.bin" 20000
 file "long/1/2/3/4/5/6/7/8/9/10/deep.txt" 5000
 file "long/MiXeD case and spaces.TXT" 2049
+# Links to folders made by Linux, which Wine shows as reparse points without a tag: never
+# followed, not even the one that leads back up (followed, it would never end). Wine shows a link
+# to a file as that file and hides a link that leads nowhere, so there is neither.
+file links/real/data 4000
+ln -s ../real "$tree/links/real/up"
+ln -s real "$tree/links/to-folder"
 
 # compare WHAT ARGUMENTS...: both programs print the same and exit alike.
 compare() {
@@ -60,7 +66,7 @@ compare() {
             translated+=("$argument")
         fi
     done
-    said_windows=$("${windows[@]}" "${translated[@]}" 2>&1 | tr -d '\r')
+    said_windows=$(timeout 120 "${windows[@]}" "${translated[@]}" 2>&1 | tr -d '\r')
     code_windows=${PIPESTATUS[0]}
     if [ "$said_linux" != "$said_windows" ] || [ "$code_linux" -ne "$code_windows" ]; then
         echo "FAILED $what: Linux exited $code_linux and printed:"
@@ -74,11 +80,12 @@ compare() {
 }
 
 cd "$tree" || exit 1
-for folder in small 日本語 long; do
+for folder in small 日本語 long links; do
     compare "total of $folder" "$tree/$folder"
 done
 compare "total of the three" "$tree/small" "$tree/日本語" "$tree/long"
 compare "every writer's image" --disc-image=all "$tree/small" "$tree/日本語" "$tree/long"
+compare "every writer's image of links" --disc-image=all "$tree/links"
 for writer in xorriso libisofs genisoimage brasero; do
     compare "$writer's image and changes" --disc-image="$writer" \
         "$tree/small" "$tree/日本語" "$tree/long"
