@@ -8,15 +8,14 @@
 #include "core/walk/LinkStatusCalls.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
 
 namespace brimline {
 
-void DiscImageEstimate::addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes) {
+void DiscImageEstimate::addLinkedFile(walk::DeviceNumber device, walk::InodeNumber inode,
+                                      std::uint64_t bytes) {
     const std::lock_guard lock(m_mutex);
     m_measuringLinked.emplace(std::pair(device, inode), bytes);
     if (m_linked.insert({device, inode}).second) {
@@ -259,7 +258,7 @@ DiscImageEstimate::Kept DiscImageEstimate::keptFirstOfEachName() const {
 image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
     const Kept& kept, const std::vector<image::Entry>& rootEntries, image::Writer writer) const {
     image::DiscImageTally tally;
-    std::set<std::pair<dev_t, ino_t>> linked;
+    std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>> linked;
     std::vector<std::string> refused;
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
         const TopFolder& top = m_topFolders[index];
@@ -311,16 +310,14 @@ void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally, const 
 
 std::string DiscImageEstimate::topName(const std::string& folder) {
     std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && walk::pathSeparators.find(path.back()) != std::string::npos) {
         path.pop_back();
     }
-    std::string name = path.substr(path.rfind('/') + 1);
+    std::string name = path.substr(path.find_last_of(walk::pathSeparators) + 1);
     if (name.empty() || name == "." || name == "..") {
         // A relative spelling names no folder: the folder's own name is that of its real path.
-        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-        if (real) {
-            const std::string resolved = real.get();
+        const std::string resolved = walk::realPathOf(path);
+        if (!resolved.empty()) {
             name = resolved.substr(resolved.rfind('/') + 1);
         }
     }

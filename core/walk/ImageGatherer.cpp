@@ -97,7 +97,7 @@ void ImageGatherer::addFolder(std::string_view name) {
     add(name, image::EntryKind::folder);
 }
 
-void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
+void ImageGatherer::addFile(std::string_view name, const walk::FileStatus& status) {
     add(name, image::EntryKind::file);
     const auto bytes = static_cast<std::uint64_t>(status.st_size);
     if (m_copying) {
@@ -138,7 +138,7 @@ void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes) {
     m_keptFiles.dataSectors += image::sectorsFor(dataBytes);
 }
 
-void ImageGatherer::addLink(int folder, std::string_view name) {
+void ImageGatherer::addLink(walk::FolderHandle folder, std::string_view name) {
     const std::string target = walk::readLink(folder, name.data());
     const walk::LinkTarget leadsTo = walk::followLink(folder, name.data());
     std::optional<image::LinkStatus> status;
