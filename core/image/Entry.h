@@ -75,7 +75,10 @@ struct FolderPlace {
 // that does not match itself (a backslash, a bracket expression) is added after all. Only a
 // bracket or a backslash can keep a name from matching itself.
 [[nodiscard]] inline bool failsAsPattern(std::string_view name) {
-    return name.find_first_of("[\\") != std::string_view::npos && !matchesItselfAsPattern(name);
+    // Two scans for one character each (memchr) cost less than one for either of two.
+    return (name.find('[') != std::string_view::npos ||
+            name.find('\\') != std::string_view::npos) &&
+           !matchesItselfAsPattern(name);
 }
 
 // Whether a writer that picks what it takes keeps a folder of this place, with what it holds.
