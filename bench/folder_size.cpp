@@ -13,6 +13,13 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+// CommandLineToArgvW, which needs windows.h first.
+#include <shellapi.h>
+#endif
 
 namespace {
 
@@ -213,7 +220,33 @@ void printFinding(const char* word, const brimline::image::Finding& finding) {
 
 } // namespace
 
+// The command line's words, in UTF-8 as the walker takes paths. Windows hands a program its
+// command line in UTF-16, and argv in the code page of the system, which cannot spell every name.
+std::vector<std::string> commandLine(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    wchar_t** const words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> line;
+    for (int k = 0; words != nullptr && k < count; ++k) {
+        const int bytes =
+            ::WideCharToMultiByte(CP_UTF8, 0, words[k], -1, nullptr, 0, nullptr, nullptr);
+        std::string word(static_cast<std::size_t>(bytes > 0 ? bytes : 1), '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, words[k], -1, word.data(), bytes, nullptr, nullptr);
+        word.resize(word.size() - 1); // the ending zero
+        line.push_back(std::move(word));
+    }
+    ::LocalFree(static_cast<void*>(words));
+    return line;
+#else
+    return {argv, argv + argc};
+#endif
+}
+
 int main(int argc, char** argv) {
+    const std::vector<std::string> words = commandLine(argc, argv);
+    argc = static_cast<int>(words.size());
     int first = 1;
     int threads = 0;
     std::chrono::milliseconds stallBound = brimline::FolderWalker::stallBound;
@@ -221,7 +254,7 @@ int main(int argc, char** argv) {
     constexpr std::string_view threadsOption = "--threads=";
     constexpr std::string_view stallOption = "--stall-seconds=";
     for (; first < argc; ++first) {
-        const std::string_view argument = argv[first];
+        const std::string_view argument = words[static_cast<std::size_t>(first)];
         if (argument == "--help") {
             std::fputs(usage().c_str(), stdout);
             return 0;
@@ -262,7 +295,7 @@ int main(int argc, char** argv) {
     }
     for (int i = first; i < argc; ++i) {
         try {
-            const std::uint64_t total = walker.totalBytes(argv[i]);
+            const std::uint64_t total = walker.totalBytes(words[static_cast<std::size_t>(i)]);
             if (!request.discImage) {
                 std::printf("%llu\n", static_cast<unsigned long long>(total));
             }

@@ -10,6 +10,10 @@ BENCH_PACKAGES=(libbenchmark-dev hyperfine gdu time xorriso genisoimage)
 # The fuzz targets.
 TEST_PACKAGES+=(clang-14 libclang-rt-14-dev)
 
+# The windows preset: MinGW-w64's compiler with POSIX threads, GoogleTest's source to build for
+# it, and Wine to run what it builds.
+TEST_PACKAGES+=(g++-mingw-w64-x86-64-posix googletest wine wine64)
+
 # Validators of the installed files, and a Wayland compositor with Qt's Wayland platform.
 TEST_PACKAGES+=(desktop-file-utils appstream mandoc weston qt6-wayland)
 # A file system of the tests' own that stops answering (FUSE), and a window manager for the

@@ -90,7 +90,8 @@ void DiscImageTally::addLinkTargetData(std::uint64_t bytes) {
 
 void DiscImageTally::addSharedFileData(std::uint64_t bytes) {
     for (std::size_t place = 0; place < writerCount; ++place) {
-        if (writerTable[place].rules.storesLinkedDataOnce) {
+        const WriterRules& rules = writerTable[place].rules;
+        if (rules.storesLinkedDataOnce && !rules.selection.picks()) {
             addData(place, bytes);
         }
     }

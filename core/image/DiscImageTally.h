@@ -29,10 +29,11 @@ public:
     // The regular files of the folder at `folder` that a writer which picks what it takes keeps,
     // if it keeps the folder: their data, and their lines in its checksum file.
     void addKeptFiles(const KeptFiles& files, const FolderPlace& folder);
-    // The data of a file that a link leads to, which such a writer stores in the link's place.
+    // The data of a file that such a writer stores once: one that a symbolic link leads to,
+    // stored in the link's place, or one of several hard links that it keeps.
     void addLinkTargetData(std::uint64_t bytes);
-    // The data of a file of several hard links, met for the first time: the writers that store
-    // such data once add it (WriterRules::storesLinkedDataOnce).
+    // The data of a file of several hard links, met for the first time: the writers that take
+    // every file and store such data once add it (WriterRules::storesLinkedDataOnce).
     void addSharedFileData(std::uint64_t bytes);
     // The data of a file that the writers which store linked data once store elsewhere: the
     // others write it again.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image/DiscImage.h"
+#include "core/image/ShellPattern.h"
 #include "core/image/Writers.h"
 
 #include <array>
@@ -35,6 +36,10 @@ struct Entry {
     // For symbolic links, what the target is (a file, a folder or anything else), and whether it
     // is a folder that holds the watched folder the link is in, or lies inside it.
     EntryKind leadsTo = EntryKind::special;
+    // For a link that leads to a file through another link: the target of the link its own
+    // target names. A writer that replaces links resolves one link only and adds that link as it
+    // is, a link of this target, with no data (Brasero's brasero_io_check_symlink_target).
+    std::string_view targetsLinkTarget{};
     bool loops = false;
     bool leadsToRoot = false; // to "/", which Brasero would copy whole, never finishing
 };
@@ -80,14 +85,13 @@ struct FolderPlace {
 };
 
 // libisofs matches the paths a program asks it to leave out as shell patterns (fnmatch): a path
-// with a backslash or a bracket expression does not match itself, and libisofs adds what it names
-// after all.
-[[nodiscard]] constexpr bool failsAsPattern(std::string_view name) {
-    if (name.find('\\') != std::string_view::npos) {
-        return true;
-    }
-    const std::size_t open = name.find('[');
-    return open != std::string_view::npos && name.find(']', open + 2) != std::string_view::npos;
+// that does not match itself (a backslash, a bracket expression) is added after all. Only a
+// bracket or a backslash can keep a name from matching itself.
+[[nodiscard]] inline bool failsAsPattern(std::string_view name) {
+    // Two scans for one character each (memchr) cost less than one for either of two.
+    return (name.find('[') != std::string_view::npos ||
+            name.find('\\') != std::string_view::npos) &&
+           !matchesItselfAsPattern(name);
 }
 
 // Whether a writer that picks what it takes keeps a folder of this place, with what it holds.

@@ -485,7 +485,10 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         }
         const bool isFolder = image::isFolder(entry);
         if (replaceable(entry)) {
-            m_replacedOf[index] = &m_replaced.emplace_back(Entry{entry.name, entry.leadsTo, {}});
+            m_replacedOf[index] = &m_replaced.emplace_back(
+                entry.targetsLinkTarget.empty()
+                    ? Entry{entry.name, entry.leadsTo, {}}
+                    : Entry{entry.name, EntryKind::link, entry.targetsLinkTarget});
         }
         noteSelection(entry, folder);
         for (Served& writer : m_served) {
@@ -723,7 +726,7 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
 }
 
 // Where leaving an entry out fails (failsAsPattern), libisofs adds it as it is: a hidden file or
-// folder, or a link kept as a link.
+// folder, or a link kept as a link, which it fails and leaves out where the target is too long.
 const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
                                      const FolderToLayOut& folder) {
     const SelectionRules& selection = *writer.selection;
@@ -734,18 +737,19 @@ const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
     if (!writer.keepsFolder) {
         return nullptr;
     }
+    const Entry* const asFound = targetTooLong(entry) ? nullptr : &entry;
     if (folder.place.takenWhole) {
-        return &entry;
+        return asFound;
     }
     const bool kept = folder.place.patternPath || failsAsPattern(entry.name);
     if (selection.leavesOutHidden && hiddenBelowWatched(entry, folder.isRoot)) {
-        return kept ? &entry : nullptr;
+        return kept ? asFound : nullptr;
     }
     const auto index = static_cast<std::size_t>(&entry - folder.entries.data());
     if (entry.kind == EntryKind::link && selection.replacesLinks) {
         const Entry* const replaced = m_replacedOf[index];
         const bool excluded = entry.leadsNowhere || entry.loops;
-        return replaced != nullptr ? replaced : excluded && kept ? &entry : nullptr;
+        return replaced != nullptr ? replaced : excluded && kept ? asFound : nullptr;
     }
     if (image::isFolder(entry) &&
         !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, folder.isRoot))) {
@@ -803,7 +807,8 @@ void LibisofsFolder::noteSelection(const Entry& entry, const FolderToLayOut& fol
     } else if (entry.kind == EntryKind::link && replaceable(entry)) {
         m_findings->note(FindingKind::linkReplaced, entry.name);
     } else if (entry.kind == EntryKind::folder &&
-               !keepsFolder(selection, FolderLayout::below(folder.place, entry.name, false))) {
+               !keepsFolder(selection,
+                            FolderLayout::below(folder.place, entry.name, folder.isRoot))) {
         m_findings->note(FindingKind::deepLeftOut, entry.name);
     }
 }

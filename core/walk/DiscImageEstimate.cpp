@@ -8,15 +8,14 @@
 #include "core/walk/LinkStatusCalls.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <utility>
 
 namespace brimline {
 
-void DiscImageEstimate::addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes) {
+void DiscImageEstimate::addLinkedFile(walk::DeviceNumber device, walk::InodeNumber inode,
+                                      std::uint64_t bytes) {
     const std::lock_guard lock(m_mutex);
     m_measuringLinked.emplace(std::pair(device, inode), bytes);
     if (m_linked.insert({device, inode}).second) {
@@ -31,8 +30,14 @@ void DiscImageEstimate::add(const image::DiscImageTally& tally) {
 
 void DiscImageEstimate::addLinkedTargets(std::vector<LinkedTarget>& targets) {
     const std::lock_guard lock(m_mutex);
+    // The top-level folder being walked is the next to be added.
+    const std::uint64_t walked = std::uint64_t{1} << std::min<std::size_t>(m_topFolders.size(), 63);
     for (LinkedTarget& target : targets) {
-        m_targets.try_emplace({target.device, target.inode}, std::move(target));
+        const bool keptLink = target.keptLink;
+        Reached& reached =
+            m_targets.try_emplace({target.device, target.inode}, Reached{std::move(target)})
+                .first->second;
+        (keptLink ? reached.keptLinkIn : reached.linkedFrom) |= walked;
     }
 }
 
@@ -213,7 +218,7 @@ std::optional<image::DiscImages> DiscImageEstimate::images() const {
     }
     addRoot(entries, tally);
     addSharedNames(tally);
-    addLinkedTargetData(tally);
+    addLinkedTargetData(tally, Kept(m_topFolders.size(), true));
     const Kept kept = keptFirstOfEachName();
     const bool refusesAny = std::find(kept.begin(), kept.end(), false) != kept.end();
     image::DiscImages images;
@@ -253,7 +258,7 @@ DiscImageEstimate::Kept DiscImageEstimate::keptFirstOfEachName() const {
 image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
     const Kept& kept, const std::vector<image::Entry>& rootEntries, image::Writer writer) const {
     image::DiscImageTally tally;
-    std::set<std::pair<dev_t, ino_t>> linked;
+    std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>> linked;
     std::vector<std::string> refused;
     for (std::size_t index = 0; index < m_topFolders.size(); ++index) {
         const TopFolder& top = m_topFolders[index];
@@ -273,41 +278,46 @@ image::DiscImage DiscImageEstimate::imageOfFirstOfEachName(
         }
     }
     addRoot(rootEntries, tally);
-    addLinkedTargetData(tally);
+    addLinkedTargetData(tally, kept);
     image::DiscImage image = tally.image(writer);
     image.refusedFolders = std::move(refused);
     return image;
 }
 
-// A file inside a watched folder, with no name on the way that begins with a dot, is stored there
-// already: a link to it adds no data.
-void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally) const {
-    for (const auto& [file, target] : m_targets) {
-        const std::string& targetPath = target.realPath;
+// The files that a writer that picks what it takes stores once: each that it keeps a hard link of,
+// and each that a symbolic link leads to, but one inside a watched folder with no name on the way
+// that begins with a dot, which is stored there already.
+void DiscImageEstimate::addLinkedTargetData(image::DiscImageTally& tally, const Kept& kept) const {
+    std::uint64_t keptTops = 0;
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        keptTops |= kept[index] ? std::uint64_t{1} << std::min<std::size_t>(index, 63) : 0;
+    }
+    for (const auto& [file, reached] : m_targets) {
+        const std::string& targetPath = reached.target.realPath;
         const bool held =
             std::any_of(m_topFolders.begin(), m_topFolders.end(), [&](const TopFolder& top) {
                 return !top.realPath.empty() &&
-                       (top.realPath == "/" || walk::isInside(targetPath, top.realPath)) &&
+                       (top.realPath == "/" || targetPath == top.realPath ||
+                        walk::isInside(targetPath, top.realPath)) &&
                        targetPath.find("/.", top.realPath.size()) == std::string::npos;
             });
-        if (!held && !m_linked.contains(file)) {
-            tally.addLinkTargetData(target.bytes);
+        if ((reached.keptLinkIn & keptTops) != 0 ||
+            (!held && (reached.linkedFrom & keptTops) != 0)) {
+            tally.addLinkTargetData(reached.target.bytes);
         }
     }
 }
 
 std::string DiscImageEstimate::topName(const std::string& folder) {
     std::string path = folder;
-    while (path.size() > 1 && path.back() == '/') {
+    while (path.size() > 1 && walk::pathSeparators.find(path.back()) != std::string::npos) {
         path.pop_back();
     }
-    std::string name = path.substr(path.rfind('/') + 1);
+    std::string name = path.substr(path.find_last_of(walk::pathSeparators) + 1);
     if (name.empty() || name == "." || name == "..") {
         // A relative spelling names no folder: the folder's own name is that of its real path.
-        const std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr),
-                                                               &std::free);
-        if (real) {
-            const std::string resolved = real.get();
+        const std::string resolved = walk::realPathOf(path);
+        if (!resolved.empty()) {
             name = resolved.substr(resolved.rfind('/') + 1);
         }
     }

@@ -3,6 +3,7 @@
 #include "core/image/DiscImageTally.h"
 #include "core/walk/MergedTopFolder.h"
 #include "core/walk/WalkCalls.h"
+#include "core/walk/WalkPlatform.h"
 
 #include <cstdint>
 #include <map>
@@ -10,7 +11,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -29,10 +29,13 @@ struct FolderCopy {
 // A file that a symbolic link leads to, which a writer that replaces links stores in the link's
 // place: once, and not at all where the watched folders hold it already.
 struct LinkedTarget {
-    dev_t device = 0;
-    ino_t inode = 0;
+    walk::DeviceNumber device = 0;
+    walk::InodeNumber inode = 0;
     std::uint64_t bytes = 0;
     std::string realPath;
+    // A hard link to the file that a writer that picks what it takes keeps where the walk met
+    // it: the file is on the disc, wherever its other links are.
+    bool keptLink = false;
 };
 
 // The disc image of the folders that one walker measures, laid out while it walks them: each
@@ -46,7 +49,7 @@ struct LinkedTarget {
 class DiscImageEstimate {
 public:
     // A file met through one of several hard links: its data counts the first time only.
-    void addLinkedFile(dev_t device, ino_t inode, std::uint64_t bytes);
+    void addLinkedFile(walk::DeviceNumber device, walk::InodeNumber inode, std::uint64_t bytes);
     // What a worker laid out of the folder being measured.
     void add(const image::DiscImageTally& tally);
     // Files that links in kept folders lead to.
@@ -82,7 +85,7 @@ public:
 
 private:
     // The files of several hard links met in a folder, and the bytes of each.
-    using LinkedFiles = std::map<std::pair<dev_t, ino_t>, std::uint64_t>;
+    using LinkedFiles = std::map<std::pair<walk::DeviceNumber, walk::InodeNumber>, std::uint64_t>;
 
     struct TopFolder {
         std::string name;
@@ -111,14 +114,21 @@ private:
     [[nodiscard]] bool inAnotherFolder(std::size_t index) const;
     void addMerged(const std::string& name, image::DiscImageTally& tally) const;
     // The data of the files that links lead to which no watched folder holds.
-    void addLinkedTargetData(image::DiscImageTally& tally) const;
+    void addLinkedTargetData(image::DiscImageTally& tally, const Kept& kept) const;
 
     mutable std::mutex m_mutex;
     image::DiscImageTally m_measuring; // the folder being measured
     LinkedFiles m_measuringLinked;
     image::DiscImageTally m_linkedData;
-    std::set<std::pair<dev_t, ino_t>> m_linked;
-    std::map<std::pair<dev_t, ino_t>, LinkedTarget> m_targets;
+    std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>> m_linked;
+    // A file that a writer which picks what it takes stores once, with the top-level folders (a
+    // bit by index) whose walks kept a hard link of it and those whose links led to it.
+    struct Reached {
+        LinkedTarget target;
+        std::uint64_t keptLinkIn = 0;
+        std::uint64_t linkedFrom = 0;
+    };
+    std::map<std::pair<walk::DeviceNumber, walk::InodeNumber>, Reached> m_targets;
     std::vector<FolderCopy> m_copies; // of the folder being measured
     std::vector<TopFolder> m_topFolders;
     std::map<std::string, MergedTopFolder> m_merged;

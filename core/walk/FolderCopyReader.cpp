@@ -22,10 +22,12 @@ public:
         m_observer.addFolder(name);
         m_folders.emplace_back(name);
     }
-    void file(std::string_view name, const struct stat& status) {
+    void file(std::string_view name, const walk::FileStatus& status) {
         m_observer.addFile(name, status);
     }
-    void link(int folder, std::string_view name) { m_observer.addLink(folder, name); }
+    void link(walk::FolderHandle folder, std::string_view name) {
+        m_observer.addLink(folder, name);
+    }
     void other(std::string_view name, bool device) { m_observer.addOther(name, device); }
     void namesMove() { m_observer.namesMove(); }
     static bool endOfRun(std::size_t /*entries*/) { return true; }

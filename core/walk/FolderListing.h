@@ -4,9 +4,12 @@
 #include "core/walk/WalkProgress.h"
 
 #include <cstddef>
-#include <dirent.h>
 #include <string_view>
+
+#ifndef _WIN32
+#include <dirent.h>
 #include <sys/stat.h>
+#endif
 
 namespace brimline::walk {
 
@@ -32,6 +35,8 @@ private:
 [[nodiscard]] inline bool isDotOrDotDot(std::string_view name) {
     return name == "." || name == "..";
 }
+
+#ifndef _WIN32
 
 // Lists an open folder once, run by run, into `buffer`, and tells `visitor` each entry but "."
 // and "..": folder(name), file(name, status), link(folder, name), other(name, device). Only
@@ -92,5 +97,62 @@ void listFolder(int folder, char* buffer, std::size_t capacity, Visitor& visitor
         }
     }
 }
+
+#else
+
+// Lists an open folder once, run by run, and tells `visitor` each entry but "." and "..", as the
+// Linux listing does, from what the listing itself gives: no call is made for any entry. A run's
+// records fill the first part of the buffer and their names, in UTF-8, the rest; each run's names
+// follow the ones before while the room left holds them (three bytes of UTF-8 for each two of a
+// record, which is at least 104 bytes of its own with the name's), else namesMove() comes first.
+template <class Visitor>
+void listFolder(FolderHandle folder, char* buffer, std::size_t capacity, Visitor& visitor) {
+    const std::size_t recordBytes = capacity * 2 / 5 / 8 * 8;
+    char* const names = buffer + recordBytes;
+    const std::size_t namesCapacity = capacity - recordBytes;
+    std::size_t namesUsed = 0;
+    while (const RecordRun run = readRecords(folder, buffer, recordBytes)) {
+        if (namesCapacity - namesUsed < recordBytes / 2 * 3) {
+            visitor.namesMove();
+            namesUsed = 0;
+        }
+        std::size_t entries = 0;
+        for (const DirectoryRecord& record : run) {
+            ++entries;
+            if (listingProgress != nullptr) {
+                listingProgress->count();
+            }
+            char* const at = names + namesUsed;
+            const std::string_view name(at, utf8NameOf(record, at));
+            if (isDotOrDotDot(name)) {
+                continue;
+            }
+            namesUsed += name.size() + 1;
+            switch (kindOf(record)) {
+            case RecordKind::folder:
+                visitor.folder(name);
+                break;
+            case RecordKind::file: {
+                FileStatus status;
+                status.st_size = record.endOfFile;
+                status.st_ino = static_cast<InodeNumber>(record.fileId);
+                visitor.file(name, status);
+                break;
+            }
+            case RecordKind::link:
+                visitor.link(folder, name);
+                break;
+            case RecordKind::device:
+                visitor.other(name, true);
+                break;
+            }
+        }
+        if (!visitor.endOfRun(entries)) {
+            return;
+        }
+    }
+}
+
+#endif
 
 } // namespace brimline::walk

@@ -10,15 +10,11 @@
 #include "core/walk/WalkFailure.h"
 
 #include <algorithm>
-#include <climits>
 #include <condition_variable>
-#include <cstdlib>
-#include <dirent.h>
 #include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 
@@ -40,32 +36,10 @@ struct CrewPlan {
     std::size_t descriptorsEach;
 };
 
-std::size_t openDescriptorCount() {
-    try {
-        WalkDescriptor folder = walk::openRootFolder("/proc/self/fd");
-        char entries[4096];
-        std::size_t count = 0;
-        while (const walk::EntryRun run =
-                   walk::readEntries(folder.get(), entries, sizeof entries)) {
-            for (const dirent64& entry : run) {
-                count += entry.d_name[0] != '.' ? 1 : 0;
-            }
-        }
-        return count;
-    } catch (const WalkFailure&) {
-        return 0;
-    }
-}
-
 // The walk takes at most half of the descriptors that the process has free, so that the rest
 // of the program keeps the other half; with few free, it walks with fewer threads.
 CrewPlan planCrew(std::size_t wanted) {
-    rlimit limit{};
-    const std::size_t soft = ::getrlimit(RLIMIT_NOFILE, &limit) != 0 ? 1024
-                             : limit.rlim_cur == RLIM_INFINITY       ? 1U << 20
-                                                                     : limit.rlim_cur;
-    const std::size_t open = openDescriptorCount();
-    const std::size_t spare = soft > open ? (soft - open) / 2 : 0;
+    const std::size_t spare = walk::spareFolderHandles();
     std::size_t workers = std::max<std::size_t>(wanted, 1);
     while (workers > 1 && spare / workers < fewestDescriptorsEach + descriptorsInPassing) {
         --workers;
@@ -73,12 +47,6 @@ CrewPlan planCrew(std::size_t wanted) {
     const std::size_t each =
         spare / workers > descriptorsInPassing ? spare / workers - descriptorsInPassing : 0;
     return {workers, std::clamp<std::size_t>(each, 2, mostDescriptorsEach)};
-}
-
-std::string realPathOf(const std::string& folder) {
-    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(folder.c_str(), nullptr),
-                                                           &std::free);
-    return real ? std::string(real.get()) : std::string();
 }
 
 } // namespace
@@ -174,7 +142,7 @@ std::uint64_t FolderWalker::walkHere(const std::string& folder, std::uint64_t st
     const std::string name = m_image ? DiscImageEstimate::topName(folder) : std::string();
     NoWalkObserver sizesOnly;
     std::optional<ImageWalk> imageWalk;
-    const std::string realPath = m_image ? realPathOf(folder) : std::string();
+    const std::string realPath = m_image ? walk::realPathOf(folder) : std::string();
     if (m_image) {
         imageWalk.emplace(*m_image, DiscImageEstimate::topPlace(name), '/' + name, realPath);
     }

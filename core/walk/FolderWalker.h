@@ -18,11 +18,13 @@ namespace brimline {
 
 class DiscImageEstimate;
 
-// The Linux folder walker: the sum of st_size of every regular file below a folder.
-// Symbolic links are never followed, hard links count at every place, mount points are
-// crossed, entries that vanish mid-walk are skipped, and any folder that cannot be opened
-// or listed fails the whole measurement with WalkFailure. Each measurement walks the tree with a
-// small crew of threads that exists only while it runs; nothing is kept between measurements.
+// The folder walker: the sum of st_size of every regular file below a folder (on Windows, of
+// each file's size as its folder's listing tells it; paths are UTF-8 on both systems).
+// Symbolic links (and Windows' reparse points) are never followed, hard links count at every
+// place, mount points are crossed, entries that vanish mid-walk are skipped, and any folder that
+// cannot be opened or listed fails the whole measurement with WalkFailure. Each measurement walks
+// the tree with a small crew of threads that exists only while it runs; nothing is kept between
+// measurements.
 // The crew walks on threads of their own while the calling thread watches: a walk none of whose
 // calls returns for a while, as in a file system that stopped answering, fails too and is left
 // behind (StrandedWalks).

@@ -8,6 +8,7 @@
 #include "core/walk/WalkCalls.h"
 
 #include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -78,6 +79,8 @@ void ImageGatherer::beginFolder() {
     m_linkStatuses.clear();
     m_keptFiles = {};
     m_targets.clear();
+    m_keptLinks.clear();
+    m_hiddenLinks.clear();
     m_folderLinks.clear();
 }
 
@@ -108,14 +111,15 @@ void ImageGatherer::addFolder(std::string_view name) {
     add(name, image::EntryKind::folder);
 }
 
-void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
+void ImageGatherer::addFile(std::string_view name, const walk::FileStatus& status) {
     add(name, image::EntryKind::file);
     const auto bytes = static_cast<std::uint64_t>(status.st_size);
     if (m_copying) {
         // Only the copying writers see it, and they store a file once however often they copy
         // it: its data counts as a link's target's.
         if (!(anyLeavesOutHidden && name.starts_with('.'))) {
-            m_targets.push_back({status.st_dev, status.st_ino, bytes, {}});
+            // Stored in the copied folder's place only where no watched folder holds it.
+            m_targets.push_back({status.st_dev, status.st_ino, bytes, m_copying->back()});
         }
         keepFile(name, 0);
         return;
@@ -125,6 +129,11 @@ void ImageGatherer::addFile(std::string_view name, const struct stat& status) {
     } else {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);
         m_tally.addRepeatedFileData(bytes);
+        if (anyPicks) {
+            const bool hidden = anyLeavesOutHidden && name.starts_with('.');
+            (hidden && !image::failsAsPattern(name) ? m_hiddenLinks : m_keptLinks)
+                .push_back({status.st_dev, status.st_ino, bytes, {}, true});
+        }
     }
     keepFile(name, status.st_nlink < 2 ? bytes : 0, status.st_nlink < 2 ? 0 : bytes);
 }
@@ -147,7 +156,7 @@ void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes,
     m_keptFiles.largestBytes = std::max({m_keptFiles.largestBytes, dataBytes, linkedBytes});
 }
 
-void ImageGatherer::addLink(int folder, std::string_view name) {
+void ImageGatherer::addLink(walk::FolderHandle folder, std::string_view name) {
     const std::string target = walk::readLink(folder, name.data());
     const walk::LinkTarget leadsTo = walk::followLink(folder, name.data());
     std::optional<image::LinkStatus> status;
@@ -164,9 +173,13 @@ void ImageGatherer::addLink(int folder, std::string_view name) {
     if (!anyPicks || leadsTo.leadsNowhere) {
         return;
     }
-    // A program that replaces links keeps the file a link leads to in the link's place.
+    // A program that replaces links keeps the file a link leads to in the link's place; where
+    // the link's target is a link itself, it keeps that link instead.
     if (leadsTo.kind == image::EntryKind::file) {
-        if (!(anyLeavesOutHidden && name.starts_with('.'))) {
+        const std::string next = walk::readLink(folder, target.c_str());
+        if (!next.empty()) {
+            entry.targetsLinkTarget = keep(next);
+        } else if (!(anyLeavesOutHidden && name.starts_with('.'))) {
             m_targets.push_back({leadsTo.status.st_dev, leadsTo.status.st_ino,
                                  static_cast<std::uint64_t>(leadsTo.status.st_size),
                                  walk::realPathOfLink(folder, name.data())});
@@ -207,6 +220,17 @@ std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
         const bool keeps = image::keepsFolder(image::pickingRules, place) && !place.takenWhole;
         if (!m_targets.empty() && keeps) {
             m_estimate.addLinkedTargets(m_targets);
+        }
+        // Its files of several links, as it keeps their data: in a folder taken whole or one
+        // whose path fails as a pattern, with the names it would leave out.
+        if (image::keepsFolder(image::pickingRules, place)) {
+            if (place.takenWhole || place.patternPath) {
+                std::move(m_hiddenLinks.begin(), m_hiddenLinks.end(),
+                          std::back_inserter(m_keptLinks));
+            }
+            if (!m_keptLinks.empty()) {
+                m_estimate.addLinkedTargets(m_keptLinks);
+            }
         }
         // A link is copied where the folder is kept, the link's own name not left out.
         std::erase_if(m_folderLinks, [&](const auto& link) {

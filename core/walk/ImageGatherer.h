@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -65,10 +64,10 @@ public:
     void namesMove() override;
     void addFolder(std::string_view name) override;
     // A regular file: its data counts unless another hard link to it did already.
-    void addFile(std::string_view name, const struct stat& status) override;
+    void addFile(std::string_view name, const walk::FileStatus& status) override;
     // A symbolic link below the open folder: its target, whether it leads anywhere and, for a long
     // target, its status.
-    void addLink(int folder, std::string_view name) override;
+    void addLink(walk::FolderHandle folder, std::string_view name) override;
     // Anything else the listing holds: a device, a fifo or a socket.
     void addOther(std::string_view name, bool device) override;
     // Lays out the folder listed since beginFolder; returns the place of each subfolder, in the
@@ -99,6 +98,10 @@ private:
     image::KeptFiles m_keptFiles; // of the folder being listed
     // The files that the folder's links lead to: their identity, bytes and real path.
     std::vector<LinkedTarget> m_targets;
+    // This folder's files of several hard links, for a writer that picks what it takes: those
+    // it keeps in a folder it keeps, and those with names it leaves out.
+    std::vector<LinkedTarget> m_keptLinks;
+    std::vector<LinkedTarget> m_hiddenLinks;
     std::optional<std::vector<std::string>> m_copying;
     // The folder's links to folders that a writer copies, each by its name and where it leads;
     // after the folder is laid out, only those it keeps.

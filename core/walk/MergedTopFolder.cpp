@@ -38,14 +38,14 @@ public:
     Reader(Node& node, std::size_t source) : m_node(node), m_source(source) {}
 
     void folder(std::string_view name) { add(name, image::EntryKind::folder); }
-    void file(std::string_view name, const struct stat& status) {
+    void file(std::string_view name, const walk::FileStatus& status) {
         Node& child = add(name, image::EntryKind::file);
         child.bytes = static_cast<std::uint64_t>(status.st_size);
         child.device = status.st_dev;
         child.inode = status.st_ino;
         child.severalLinks = status.st_nlink > 1;
     }
-    void link(int folder, std::string_view name) {
+    void link(walk::FolderHandle folder, std::string_view name) {
         Node& child = add(name, image::EntryKind::link);
         child.target = walk::readLink(folder, name.data());
         if (image::genisoimageMayLookAstray(child.target.size())) {
@@ -71,7 +71,7 @@ private:
     std::size_t m_source;
 };
 
-void MergedTopFolder::read(int folder, Node& node) const {
+void MergedTopFolder::read(walk::FolderHandle folder, Node& node) const {
     // The buffer goes before the subfolders are read: only the descriptors follow the depth.
     auto buffer = std::make_unique_for_overwrite<char[]>(entriesCapacity);
     Reader reader(node, m_joined);
@@ -127,7 +127,7 @@ image::DiscImageTally MergedTopFolder::layOut(image::FolderPlace place,
                                               const std::vector<bool>& dataElsewhere) const {
     image::DiscImageTally tally;
     tally.addClashes(m_clashes);
-    std::set<std::pair<dev_t, ino_t>> stored;
+    std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>> stored;
     layOutFolder(m_root, place, '/' + m_root.name, dataElsewhere, tally, stored);
     return tally;
 }
@@ -154,10 +154,10 @@ void MergedTopFolder::layOutFolderOf(const Node& folder, image::FolderPlace plac
     places = laidOut.subfolders;
 }
 
-void MergedTopFolder::layOutFolder(const Node& folder, image::FolderPlace place,
-                                   const std::string& path, const std::vector<bool>& dataElsewhere,
-                                   image::DiscImageTally& tally,
-                                   std::set<std::pair<dev_t, ino_t>>& stored) const {
+void MergedTopFolder::layOutFolder(
+    const Node& folder, image::FolderPlace place, const std::string& path,
+    const std::vector<bool>& dataElsewhere, image::DiscImageTally& tally,
+    std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>>& stored) const {
     // A writer that leaves out names beginning with a dot stores the others at each link.
     image::KeptFiles visible;
     const auto keepVisible = [&visible](const Node& file) {

@@ -3,13 +3,13 @@
 #include "core/image/DiscImageTally.h"
 #include "core/image/Entry.h"
 #include "core/image/Writers.h"
+#include "core/walk/WalkPlatform.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -52,8 +52,8 @@ private:
         std::string target;                            // of a symbolic link
         std::unique_ptr<image::LinkStatus> linkStatus; // of a link with a long target
         std::uint64_t bytes = 0;
-        dev_t device = 0;
-        ino_t inode = 0;
+        walk::DeviceNumber device = 0;
+        walk::InodeNumber inode = 0;
         bool severalLinks = false;
         std::size_t source = 0; // which joined folder it comes from
         std::vector<Node> children;
@@ -63,14 +63,14 @@ private:
     };
 
     class Reader;
-    void read(int folder, Node& node) const;
+    void read(walk::FolderHandle folder, Node& node) const;
     void joinInto(Node& into, Node&& from, const std::string& path);
     static void layOutFolderOf(const Node& folder, image::FolderPlace place,
                                std::vector<image::FolderPlace>& places,
                                image::DiscImageTally& tally, const std::string& path);
     void layOutFolder(const Node& folder, image::FolderPlace place, const std::string& path,
                       const std::vector<bool>& dataElsewhere, image::DiscImageTally& tally,
-                      std::set<std::pair<dev_t, ino_t>>& stored) const;
+                      std::set<std::pair<walk::DeviceNumber, walk::InodeNumber>>& stored) const;
 
     Node m_root;
     std::size_t m_joined = 0;

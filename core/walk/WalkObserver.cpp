@@ -9,8 +9,8 @@ public:
     void beginFolder() override {}
     void namesMove() override {}
     void addFolder(std::string_view) override {}
-    void addFile(std::string_view, const struct stat&) override {}
-    void addLink(int, std::string_view) override {}
+    void addFile(std::string_view, const walk::FileStatus&) override {}
+    void addLink(walk::FolderHandle, std::string_view) override {}
     void addOther(std::string_view, bool) override {}
     std::span<const FolderToken> finishFolder(FolderToken) override { return {}; }
     [[nodiscard]] bool wantsPath() const override { return false; }

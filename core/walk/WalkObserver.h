@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/walk/WalkPlatform.h"
+
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string_view>
-#include <sys/stat.h>
 
 namespace brimline {
 
@@ -26,9 +27,9 @@ public:
     virtual void namesMove() = 0;
     virtual void addFolder(std::string_view name) = 0;
     // A regular file and its status.
-    virtual void addFile(std::string_view name, const struct stat& status) = 0;
+    virtual void addFile(std::string_view name, const walk::FileStatus& status) = 0;
     // A symbolic link below the open folder `folder`.
-    virtual void addLink(int folder, std::string_view name) = 0;
+    virtual void addLink(walk::FolderHandle folder, std::string_view name) = 0;
     // Anything else: a device, a fifo or a socket.
     virtual void addOther(std::string_view name, bool device) = 0;
     // The folder listed since beginFolder, whose own token is `token`, is listed whole. Returns

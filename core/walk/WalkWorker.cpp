@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <utility>
 
 namespace brimline {
@@ -30,13 +29,13 @@ public:
         m_progress.count();
         m_worker.remember(name);
     }
-    void file(std::string_view name, const struct stat& status) {
+    void file(std::string_view name, const walk::FileStatus& status) {
         m_progress.count();
         m_bytes = saturatingAdd(m_bytes, static_cast<std::uint64_t>(status.st_size));
         m_observer.addFile(name, status);
     }
     // Symbolic links, devices, fifos and sockets add nothing to the total.
-    void link(int folder, std::string_view name) {
+    void link(walk::FolderHandle folder, std::string_view name) {
         m_progress.count();
         m_observer.addLink(folder, name);
     }
@@ -131,7 +130,7 @@ void WalkWorker::walk(WalkDescriptor folder, FolderToken token, PathBelowRoot pa
 }
 
 void WalkWorker::enter(WalkDescriptor folder, std::size_t nameAt, FolderToken token) {
-    const int descriptor = folder.get();
+    const walk::FolderHandle descriptor = folder.get();
     {
         const std::lock_guard lock(m_mutex);
         const std::size_t pendingMark = m_pending.size();
@@ -164,7 +163,7 @@ void WalkWorker::callForHelp() {
     }
 }
 
-void WalkWorker::list(int folder) {
+void WalkWorker::list(walk::FolderHandle folder) {
     if (!m_entries) {
         m_entries = std::make_unique_for_overwrite<char[]>(entriesCapacity);
     }
@@ -200,7 +199,7 @@ void WalkWorker::tokenSubfolders(std::span<const FolderToken> tokens) {
 
 void WalkWorker::step() {
     std::size_t nameAt = 0;
-    int parent = -1;
+    walk::FolderHandle parent = walk::noFolder;
     FolderToken token = 0;
     {
         const std::lock_guard lock(m_mutex);
@@ -211,7 +210,7 @@ void WalkWorker::step() {
             parent = top.folder.get();
         }
     }
-    if (parent < 0) {
+    if (parent == walk::noFolder) {
         leave();
         return;
     }
@@ -265,7 +264,7 @@ WalkDescriptor WalkWorker::reopenByNames(const Frame& frame) const {
         --anchor;
     }
     WalkDescriptor folder;
-    int parent = m_frames[anchor].folder.get();
+    walk::FolderHandle parent = m_frames[anchor].folder.get();
     for (std::size_t level = anchor + 1; level <= index; ++level) {
         folder = walk::openSubfolder(parent, nameAt(m_frames[level].nameAt));
         if (!folder.isOpen()) {
@@ -324,9 +323,10 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         }
         const char* name = other.nameAt(other.m_pending[frame->firstPending]);
         const std::size_t length = std::strlen(name);
-        const int parent =
-            length < m_takenName.size() ? ::fcntl(frame->folder.get(), F_DUPFD_CLOEXEC, 0) : -1;
-        if (parent < 0) {
+        WalkDescriptor parent = length < m_takenName.size()
+                                    ? walk::duplicateFolder(frame->folder.get())
+                                    : WalkDescriptor();
+        if (!parent.isOpen()) {
             return false; // no descriptor to spare: the owner walks the folder itself
         }
         m_takenToken = other.m_pendingTokens[frame->firstPending];
@@ -335,7 +335,7 @@ bool WalkWorker::takeOver(WalkWorker& other) {
         names.append(name, length);
         m_takenPath = makeLink(other.m_rootPath, std::move(names));
         ++frame->firstPending;
-        m_takenParent.reset(parent);
+        m_takenParent = std::move(parent);
         std::memcpy(m_takenName.data(), name, length + 1);
         // The other worker is busy while it holds this level, so the walk cannot end before
         // this worker counts as busy.

@@ -10,9 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <dirent.h>
 #include <functional>
-#include <limits.h>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -88,7 +86,7 @@ private:
     void walk(WalkDescriptor folder, FolderToken token, PathBelowRoot path);
     void enter(WalkDescriptor folder, std::size_t nameAt, FolderToken token);
     void callForHelp();
-    void list(int folder);
+    void list(walk::FolderHandle folder);
     void remember(std::string_view name);
     void tokenSubfolders(std::span<const FolderToken> tokens);
     void step();
@@ -124,7 +122,7 @@ private:
     // The folder taken over from another worker: its parent (a copy of the other's descriptor)
     // and its name.
     WalkDescriptor m_takenParent;
-    std::array<char, NAME_MAX + 1> m_takenName{};
+    std::array<char, walk::longestName + 1> m_takenName{};
     FolderToken m_takenToken = 0;
     PathBelowRoot m_takenPath;
 };

@@ -63,6 +63,10 @@ expect brasero-replaces-links 0 "link-replaced	1	/proj/latest" \
 # Two lines of 32 digits, two spaces, the path less its slash ("proj/main.c", "proj/latest") and
 # a newline: 46 bytes each.
 expect brasero-checksum-file 0 "checksum-file	2	92" "$program" --disc-image=brasero "$tree/proj"
+# A hidden watched folder is kept whole: nothing of it is left out.
+mkdir -p "$tree/.cfg" && printf x >"$tree/.cfg/settings"
+expect brasero-keeps-a-hidden-watched-folder 0 '' \
+    sh -c '! "$1" --disc-image=brasero "$2" | grep left-out' sh "$program" "$tree/.cfg"
 expect too-large-for-xorriso 1 '^-$' "$program" --disc-image=all "$tree/big"
 expect xfburn-refuses 0 "refused	1	$tree/w1/top" \
     "$program" --disc-image=libisofs "$tree/w0/top" "$tree/w1/top"

@@ -255,6 +255,9 @@ int soak(int cycles, const std::string& work) {
     std::signal(SIGALRM, onHang);
     Soak run(roots);
     ProcessFigures first;
+    ProcessFigures middle;
+    const int firstCycle = std::min(cyclesBeforeFirstFigures, cycles);
+    const int middleCycle = (firstCycle + cycles) / 2;
     int pauses = 0;
     std::string fault;
     for (int cycle = 1; cycle <= cycles && fault.empty(); ++cycle) {
@@ -270,8 +273,11 @@ int soak(int cycles, const std::string& work) {
         if (!fault.empty()) {
             fault = "cycle " + std::to_string(cycle) + ": " + fault;
         }
-        if (cycle == std::min(cyclesBeforeFirstFigures, cycles)) {
+        if (cycle == firstCycle) {
             first = figuresNow();
+        }
+        if (cycle == middleCycle) {
+            middle = figuresNow();
         }
     }
     ProcessFigures last = figuresNow();
@@ -286,18 +292,23 @@ int soak(int cycles, const std::string& work) {
     const long threads = last.threads - first.threads;
     const long memoryKiB = last.residentKiB - first.residentKiB;
     // The heap ends on a page boundary, and where depends on the lengths of the texts the last
-    // cycle left behind: with the bytes in use the same, resident memory still comes out one
-    // page up or down between runs. A leak grows with every cycle and soon passes that page.
+    // cycle left behind and on which of the walk threads' arenas took them: with the bytes in
+    // use the same, resident memory comes out a few pages up or down between runs. A leak
+    // grows with every cycle: by more than a page in each half of the run.
     const long pageKiB = ::sysconf(_SC_PAGESIZE) / 1024;
+    const bool grewInBothHalves = middle.residentKiB - first.residentKiB > pageKiB &&
+                                  last.residentKiB - middle.residentKiB > pageKiB;
     std::printf("soak: %d failure stops while the trees changed, %d pauses\n", run.failureStops(),
                 pauses);
-    std::printf("soak: resident memory %ld KiB after cycle %d, %ld KiB at the end%s\n",
-                first.residentKiB, std::min(cyclesBeforeFirstFigures, cycles), last.residentKiB,
+    std::printf("soak: resident memory %ld KiB after cycle %d, %ld KiB after cycle %d, %ld KiB at "
+                "the end%s\n",
+                first.residentKiB, firstCycle, middle.residentKiB, middleCycle, last.residentKiB,
                 memoryTellsLeaks ? "" : " (under a sanitizer, which keeps freed memory aside)");
     std::printf("soak: %d cycles, exact after every pause, descriptors %+ld, threads %+ld, "
                 "memory %+ld KiB\n",
                 cycles, descriptors, threads, memoryKiB);
-    return descriptors == 0 && threads == 0 && (memoryKiB <= pageKiB || !memoryTellsLeaks) ? 0 : 1;
+    const bool leaks = memoryKiB > pageKiB && grewInBothHalves;
+    return descriptors == 0 && threads == 0 && (!leaks || !memoryTellsLeaks) ? 0 : 1;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "tests/support/TemporaryTree.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <stdexcept>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #define LIBISOFS_WITHOUT_LIBBURN yes
@@ -38,6 +40,37 @@ std::string realPath(const std::string& path) {
 // the strings up to a separator).
 bool strictlyInside(const std::string& path, const std::string& folder) {
     return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
+}
+
+// The path a link's own target names, as GIO resolves it against the link's folder: "." and ".."
+// taken away by the text.
+std::string targetOfOneLink(const std::string& link) {
+    std::array<char, 4096> text{};
+    const ssize_t length = ::readlink(link.c_str(), text.data(), text.size());
+    if (length <= 0) {
+        throw std::runtime_error("cannot read the link " + link);
+    }
+    const std::string target(text.data(), static_cast<std::size_t>(length));
+    const std::string joined =
+        target.starts_with('/') ? target : link.substr(0, link.rfind('/') + 1) + target;
+    std::vector<std::string> parts;
+    for (std::size_t from = 0; from <= joined.size();) {
+        const std::size_t slash = std::min(joined.find('/', from), joined.size());
+        const std::string part = joined.substr(from, slash - from);
+        if (part == "..") {
+            if (!parts.empty()) {
+                parts.pop_back();
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        from = slash + 1;
+    }
+    std::string path;
+    for (const std::string& part : parts) {
+        path += '/' + part;
+    }
+    return path.empty() ? "/" : path;
 }
 
 // A node the project hands the burner: where it goes on the disc (a folder's path ends in a
@@ -194,7 +227,9 @@ private:
             noteName(onDisc.substr(onDisc.rfind('/') + 1));
             explore(target, onDisc, depth + 1, chain);
         } else if (S_ISREG(status.st_mode)) {
-            m_grafts.push_back({onDisc, target, false});
+            // The node is the path the link's own target names (brasero_io_check_symlink_target
+            // resolves one link): where that is a link too, libisofs adds it as a link.
+            m_grafts.push_back({onDisc, targetOfOneLink(path), false});
             noteName(onDisc.substr(onDisc.rfind('/') + 1));
         }
     }

@@ -35,6 +35,20 @@ const TreeRow braseroRows[] = {
          tree.file("src/main.cpp", 4000);
          tree.folder("src/.empty");
      }},
+    {"HardLinksWhereNamesOrFoldersAreLeftOut", // data counts only for a link it keeps
+     [](TemporaryTree& tree) {
+         const std::string deep = "d2/d3/d4/d5/d6";
+         tree.file(deep + "/both-deep", 300000);
+         tree.hardLink(deep + "/both-deep", deep + "/also-deep");
+         tree.file(deep + "/one-deep", 200000);
+         tree.hardLink(deep + "/one-deep", "d2/kept-link");
+         tree.file(".hidden-only", 150000);
+         tree.hardLink(".hidden-only", ".hidden-too");
+         tree.file(".hidden-and-shown", 120000);
+         tree.hardLink(".hidden-and-shown", "shown");
+         tree.file(".git/objects/ab/pack", 90000);
+         tree.hardLink(".git/objects/ab/pack", ".git/objects/ab/pack-link");
+     }},
     {"LinksThatLeadNowhere",
      [](TemporaryTree& tree) {
          tree.file("kept.txt", 100);
@@ -51,6 +65,18 @@ const TreeRow braseroRows[] = {
          tree.symlink("../data/big.bin", "other/again.bin");
          tree.file("data/.secret", 50000);
          tree.symlink("data/.secret", "revealed"); // the hidden file's data, through the link
+     }},
+    {"LinksToLinks", // one link resolved: a link to a link stays a link, with no data
+     [](TemporaryTree& tree) {
+         tree.file(".cache/blob", 300000);
+         tree.symlink("blob", ".cache/current");
+         tree.symlink(".cache/current", "latest"); // a link "latest -> blob" on the disc
+         tree.folder("bin");
+         tree.symlink("../.cache/current", "bin/again");
+         tree.symlink("../latest", "bin/twice"); // a link to a link to a link
+         tree.file(".config/python3.11", 200000);
+         tree.symlink("python3.11", ".config/python3");
+         tree.symlink("../.config/python3", "bin/python"); // as in a virtual environment
      }},
     {"LinksToFoldersInsideAreLoops", // dropped: inside the watched folder, or holding it
      [](TemporaryTree& tree) {

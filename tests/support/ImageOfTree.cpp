@@ -6,11 +6,14 @@
 #include "tests/support/ListedFolder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -35,8 +38,11 @@ public:
             place.patternPath = place.patternPath || image::failsAsPattern(m_realTop);
             folder("/" + topFolders[i].first, topFolders[i].second, place);
         }
+        for (const auto& [file, bytes] : m_keptLinks) {
+            m_tally.addLinkTargetData(bytes);
+        }
         for (const auto& [file, bytes] : m_targets) {
-            if (!m_stored.contains(file)) {
+            if (!m_stored.contains(file) && !m_keptLinks.contains(file)) {
                 m_tally.addLinkTargetData(bytes);
             }
         }
@@ -76,12 +82,23 @@ private:
                 if (keeps && !hidden) {
                     m_stored.insert({item.status.st_dev, item.status.st_ino});
                 }
+                // A file of several links is stored once where one of its links is kept.
+                const bool nameKept = !hidden || image::failsAsPattern(item.name) ||
+                                      place.patternPath || place.takenWhole;
+                if (item.status.st_nlink >= 2 && nameKept &&
+                    image::keepsFolder(image::pickingRules, place)) {
+                    m_keptLinks.try_emplace({item.status.st_dev, item.status.st_ino},
+                                            static_cast<std::uint64_t>(item.status.st_size));
+                }
             }
             if (item.kind == EntryKind::link && !item.leadsNowhere) {
                 followLink(path + "/" + item.name, entry);
+                if (entry.leadsTo == EntryKind::file) {
+                    entry.targetsLinkTarget = targetsLinkTarget(path, item.target);
+                }
                 if (entry.leadsTo == EntryKind::file && !hidden) {
                     addKept(kept, item, false);
-                    if (keeps) {
+                    if (keeps && entry.targetsLinkTarget.empty()) {
                         struct stat target {};
                         ::stat((path + "/" + item.name).c_str(), &target);
                         m_targets.try_emplace({target.st_dev, target.st_ino},
@@ -131,6 +148,17 @@ private:
                path[folder.size()] == '/';
     }
 
+    // Where a link's target names a link, that link's target, kept for the layout.
+    std::string_view targetsLinkTarget(const std::string& folder, const std::string& target) {
+        const std::string named = target.starts_with('/') ? target : folder + "/" + target;
+        std::array<char, 4096> text{};
+        const ssize_t length = ::readlink(named.c_str(), text.data(), text.size());
+        if (length <= 0) {
+            return {};
+        }
+        return m_linkTargets.emplace_back(text.data(), static_cast<std::size_t>(length));
+    }
+
     // What a link leads to, and whether it is a folder that holds the watched folder or lies
     // inside it.
     void followLink(const std::string& path, Entry& entry) const {
@@ -170,7 +198,10 @@ private:
     // they keep, and the files that links lead to with their bytes.
     std::set<std::pair<dev_t, ino_t>> m_stored;
     std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_targets;
+    // The files of several links of which such a writer keeps one, with their bytes.
+    std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_keptLinks;
     std::string m_realTop;
+    std::deque<std::string> m_linkTargets;
 };
 
 } // namespace

@@ -189,6 +189,21 @@ TEST_P(WalkerBraseroCopyTest, LinksToFoldersElsewhereAreCopiedWhole) {
               braseroSectors(onTheDisc({outer.path("Top")})));
 }
 
+// A copy of a folder that another watched folder holds adds its folders' records but no data:
+// libisofs stores each file once.
+TEST_P(WalkerBraseroCopyTest, ACopyOfWhatAnotherWatchedFolderHoldsAddsNoData) {
+    const Crew& crew = GetParam();
+    TemporaryTree outer;
+    outer.file("Pictures/2023/a.jpg", 800000);
+    outer.file("Pictures/2023/b.jpg", 300000);
+    outer.file("Documents/notes.txt", 1000);
+    outer.symlink("../Pictures/2023", "Documents/photos-2023");
+    outer.symlink("../Pictures", "Documents/all-pictures");
+    const std::vector<std::string> watched{outer.path("Documents"), outer.path("Pictures")};
+    EXPECT_EQ(walkerSectors(crew, watched, image::Writer::brasero),
+              braseroSectors(onTheDisc(watched)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Crews, WalkerBraseroCopyTest, ::testing::ValuesIn(crews),
                          [](const ::testing::TestParamInfo<Crew>& crew) {
                              return std::to_string(crew.param.threads) + "Threads";

@@ -1,5 +1,4 @@
 #include "core/walk/LinkStatusCalls.h"
-
 #include "core/walk/WalkCalls.h"
 
 #include <climits>
@@ -40,10 +39,6 @@ std::string realPathOfLink(int folder, const char* name) {
     const std::unique_ptr<char, decltype(&std::free)> real(::realpath(link.c_str(), nullptr),
                                                            &std::free);
     return real ? std::string(real.get()) : std::string();
-}
-
-bool isInside(std::string_view path, std::string_view folder) {
-    return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
 } // namespace brimline::walk
