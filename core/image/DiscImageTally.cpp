@@ -70,11 +70,14 @@ void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& fol
         }
         if (rules.addsChecksumFile) {
             // "dir/name": the folder's path less its slash, a slash, the name.
-            // Where long names are renamed, each is cut to 64 bytes, on the way too.
+            // Where long names are renamed, each is cut to 64 bytes, on the way too, but for the
+            // files grafted below a renamed folder that stays.
             const bool renames = rules.renamesLongNames;
-            part.checksumBytes +=
-                files.count * (lineBytes + folder.pathBytes - (renames ? folder.renamedBytes : 0)) +
-                files.nameBytes - (renames ? files.longNameExcess : 0);
+            const std::uint64_t cutOnTheWay =
+                !renames ? 0 : files.count - (folder.renamedStays ? files.grafted : 0);
+            part.checksumBytes += files.count * (lineBytes + folder.pathBytes) -
+                                  cutOnTheWay * folder.renamedBytes + files.nameBytes -
+                                  (renames ? files.longNameExcess : 0);
             part.checksummed += files.count;
         }
     }
@@ -195,6 +198,14 @@ void DiscImageTally::addPicked(const DiscImageTally& other) {
     for (const FindingKind kind : findingKinds) {
         if (const Finding& found = other.m_findings[kind]; isSelection(kind) && found.count != 0) {
             m_findings.add(kind, found.count, found.firstPath);
+        }
+    }
+}
+
+void DiscImageTally::addRenamedCopy(const DiscImageTally& other) {
+    for (std::size_t place = 0; place < writerCount; ++place) {
+        if (writerTable[place].rules.selection.renamesLongNames) {
+            addFoldersOf(place, other.m_parts[place]);
         }
     }
 }

@@ -54,6 +54,9 @@ public:
     // What another tally holds for the writers that pick what they take alone: a copy that only
     // they make, of a folder a link leads to.
     void addPicked(const DiscImageTally& other);
+    // What another tally holds for the writers that rename long names alone: a copy of a folder
+    // that they failed to leave out, beside it under its new name. Its data is the folder's.
+    void addRenamedCopy(const DiscImageTally& other);
     // The folders of another tally and the changes to their names, without the data that the
     // writers which store linked data once store elsewhere (the others' comes along).
     void addFolders(const DiscImageTally& other);

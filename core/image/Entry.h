@@ -71,9 +71,13 @@ struct FolderPlace {
     // deeper than eight levels to the root (LibisofsRules::allowsDeepPaths): one once moved.
     std::uint8_t isoDepth = 0;
     // For Brasero with long names renamed (SelectionRules::renamesLongNames): the bytes the
-    // renaming cuts from the folder's path, those of the one folder on the way it renames; a name
-    // it grafts below that folder stops it (StopKind::noParent), so there is never a second.
+    // renaming cuts from the folder's path, those of the nearest folder on the way it renames. A
+    // name it grafts below that folder stops it (StopKind::noParent), unless the folder stays
+    // (renamedStays): libisofs failed to leave it out where it was (failsAsPattern), so it keeps
+    // its name and what is grafted below finds it, and the renamed one beside it is a copy of it
+    // as it is. The checksum file lists the folder's files under the renamed one.
     std::uint8_t renamedBytes = 0;
+    bool renamedStays = false;
     // For that writer, where it stands in the Joliet tree below such a folder, whose name is
     // shorter there: how much shorter its Joliet path is, or, where no other writer holds the
     // folder in its Joliet tree, jolietPath is that writer's own (ownJolietPath).
@@ -111,6 +115,10 @@ struct KeptFiles {
     // Of those bytes, the ones after the first 64 of each name: Brasero cuts them where it renames
     // long names.
     std::uint64_t longNameExcess = 0;
+    // Of those files, the ones Brasero adds by a path of its own (grafts): links it replaces by
+    // their targets, and names it renames. Their lines in its checksum file hold the whole names
+    // of the folders on the way, where the files it finds in a folder it renamed have its new name.
+    std::uint64_t grafted = 0;
     std::uint64_t dataSectors = 0;
     // The data of those of several hard links, for a writer that stores it at each link.
     std::uint64_t linkedSectors = 0;

@@ -47,11 +47,12 @@ FolderPlace FolderLayout::below(FolderPlace parent, std::string_view name, bool 
     place.hidden = !place.takenWhole && (parent.hidden || hiddenName);
     place.dotted = parent.dotted || name.starts_with('.');
     // Where its path fails as a pattern, the folder stays under its name beside the renamed one,
-    // and what is grafted below finds it there.
-    if (parent.renamedBytes == 0 && name.size() > longestUnrenamed && !place.takenWhole &&
-        !place.patternPath && keepsFolder(pickingRules, place)) {
+    // and what is grafted below finds it there: a folder below it may be renamed in turn.
+    if ((parent.renamedBytes == 0 || parent.renamedStays) && name.size() > longestUnrenamed &&
+        !place.takenWhole && keepsFolder(pickingRules, place)) {
         place.renamedBytes = static_cast<std::uint8_t>(
             std::min<std::size_t>(name.size() - longestUnrenamed, UINT8_MAX));
+        place.renamedStays = place.patternPath;
     }
     return place;
 }
@@ -70,6 +71,7 @@ void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace p
             subfolder.patternPath = shared.patternPath;
             subfolder.takenWhole = shared.takenWhole;
             subfolder.renamedBytes = shared.renamedBytes;
+            subfolder.renamedStays = shared.renamedStays;
             subfolder.dotted = shared.dotted;
         }
     }

@@ -644,7 +644,8 @@ void LibisofsFolder::renameOrStop(Served& writer, const Entry& entry, const Fold
     const bool longName = longInProject(entry, *shown, folder);
     const bool grafted = longName || (entry.kind == EntryKind::link && shown != &entry);
     FolderStop& stop = out.stops[writer.place];
-    if (grafted && folder.place.renamedBytes != 0 && stop.name.empty()) {
+    if (grafted && folder.place.renamedBytes != 0 && !folder.place.renamedStays &&
+        stop.name.empty()) {
         stop = {entry.name, StopKind::noParent};
     }
     if (longName) {
@@ -665,16 +666,21 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
     m_renamedNames.clear();
     m_renamedNames.reserve(m_renamed.size());
     std::unordered_map<std::string, std::size_t> cutAlike;
+    // The folders copied beside themselves: each entry's index, and its copy's.
+    std::vector<std::pair<std::size_t, std::size_t>> copied;
     for (const std::size_t index : m_renamed) {
         const Entry& entry = folder.entries[index];
         const std::size_t number = ++cutAlike[renamedName(entry.name, 1)];
         const std::string_view renamed =
             m_renamedNames.emplace_back(renamedName(entry.name, number));
-        // A file libisofs fails to leave out (failsAsPattern) stays beside its renamed self, its
-        // data stored once.
-        if (!image::isFolder(entry) && (folder.place.patternPath || failsAsPattern(entry.name))) {
+        // What libisofs fails to leave out (failsAsPattern) stays beside its renamed self: a
+        // file's data stored once, a folder's renamed self a copy of it as it is.
+        if (folder.place.patternPath || failsAsPattern(entry.name)) {
             m_renamedEntries.push_back(entry);
             m_renamedEntries.back().name = renamed;
+            if (image::isFolder(entry)) {
+                copied.emplace_back(index, m_renamedEntries.size() - 1);
+            }
         } else {
             m_renamedEntries[index].name = renamed;
         }
@@ -710,6 +716,21 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
             shared.jolietPath = own.jolietPath;
             shared.jolietCut = FolderPlace::ownJolietPath;
         }
+    }
+    // The copies' places follow those of the folders listed, in the order they were renamed.
+    for (std::size_t k = 0; k < copied.size(); ++k) {
+        const auto [index, copy] = copied[k];
+        const std::size_t own = subfolders.size() + k;
+        FolderPlace place = FolderLayout::below(folder.place, folder.entries[index].name,
+                                                folder.isRoot);
+        place.jolietPath = own < again.subfolders.size() ? again.subfolders[own].jolietPath : 0;
+        place.inJoliet = own < again.subfolders.size() && again.subfolders[own].inJoliet;
+        place.jolietCut = 0;
+        place.takenWhole = true;
+        place.hidden = false;
+        place.renamedBytes = 0;
+        place.renamedStays = false;
+        out.renamedCopies.push_back({index, m_renamedEntries[copy].name, place});
     }
     out.subfolders = std::move(subfolders);
     m_findings = findings;

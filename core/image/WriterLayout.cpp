@@ -9,6 +9,7 @@ void FolderLaidOut::clear() {
     findings.clear();
     stops = {};
     subfolders.clear();
+    renamedCopies.clear();
 }
 
 bool FolderLaidOut::anyFindings() const {

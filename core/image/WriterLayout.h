@@ -5,6 +5,7 @@
 #include "core/image/Writers.h"
 
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,15 @@ struct FolderLaidOut {
     std::array<FolderStop, writerCount> stops; // by writer place
     // The place of each subfolder in the Joliet tree, in the order of the entries.
     std::vector<FolderPlace> subfolders;
+    // The folders that a writer which renames long names copies, as they are, under their new
+    // names beside themselves, where it failed to leave them out (FolderPlace::renamedStays):
+    // which entry, the copy's name and its place. Only that writer holds the copies.
+    struct RenamedCopy {
+        std::size_t entry = 0;
+        std::string_view name;
+        FolderPlace place;
+    };
+    std::vector<RenamedCopy> renamedCopies;
 
     void clear();
     // Whether a writer changes or stops at any name of the folder.

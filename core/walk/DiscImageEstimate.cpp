@@ -48,9 +48,13 @@ void DiscImageEstimate::addFolderCopies(std::vector<FolderCopy>& copies) {
     }
 }
 
-void DiscImageEstimate::addCopied(const image::DiscImageTally& tally) {
+void DiscImageEstimate::addCopied(const image::DiscImageTally& tally, bool renamed) {
     const std::lock_guard lock(m_mutex);
-    m_measuring.addPicked(tally);
+    if (renamed) {
+        m_measuring.addRenamedCopy(tally);
+    } else {
+        m_measuring.addPicked(tally);
+    }
 }
 
 void DiscImageEstimate::copyLinkedFolders(const std::string& realPath) {
@@ -64,7 +68,8 @@ void DiscImageEstimate::copyLinkedFolders(const std::string& realPath) {
             copy = std::move(m_copies.back());
             m_copies.pop_back();
         }
-        ImageGatherer gatherer(*this, copy.discPath, realPath, std::optional(copy.chain));
+        ImageGatherer gatherer(*this, copy.discPath, realPath, std::optional(copy.chain),
+                               copy.renamed);
         try {
             copyFolder(copy.realPath, ImageWalk::tokenOf(copy.place), gatherer, {});
         } catch (const std::exception&) {

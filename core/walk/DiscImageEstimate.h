@@ -24,6 +24,9 @@ struct FolderCopy {
     std::string discPath;
     image::FolderPlace place;
     std::vector<std::string> chain;
+    // Instead, a folder that a writer which renames long names copies as it is under its new name
+    // beside itself (image::FolderPlace::renamedStays): its data is stored with the folder's.
+    bool renamed = false;
 };
 
 // A file that a symbolic link leads to, which a writer that replaces links stores in the link's
@@ -56,8 +59,9 @@ public:
     void addLinkedTargets(std::vector<LinkedTarget>& targets);
     // Folders that links in kept folders lead to, to be copied once the walk has ended.
     void addFolderCopies(std::vector<FolderCopy>& copies);
-    // What a copy of such a folder adds, for the writers that make it alone.
-    void addCopied(const image::DiscImageTally& tally);
+    // What a copy of such a folder adds, for the writers that make it alone; or, of a folder
+    // renamed beside itself, for the writers that rename long names.
+    void addCopied(const image::DiscImageTally& tally, bool renamed = false);
     // Reads the folders the measured folder's links lead to, and the folders their links lead
     // to in turn, as the writers that replace links copy them. `realPath` is the measured
     // folder's.

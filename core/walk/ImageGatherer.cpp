@@ -39,18 +39,19 @@ std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
 }
 
 // A path longer than 0xffff in the Joliet tree is as much out of it as one of 241: the length is
-// kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, its
-// depth in the ISO 9660 tree that keeps to eight levels in 4, the depth in 7 (127 is as deep as any
-// writer tells apart), whether a name on the way begins with a dot in 1, what a renaming cuts
-// from its path on the disc and in the Joliet tree in 8 each, and the length of its path on the
-// disc in 16: only the writers that keep no folder six levels deep read it.
+// kept in 16 bits, whether the folder is in the tree in one, whether it is hidden in one, whether
+// its path fails as a pattern and whether it is taken whole in one each, its depth in the ISO 9660
+// tree that keeps to eight levels in 4, the depth in 6 (63 is deeper than any writer tells apart),
+// whether a folder renamed on the way stays in 1, whether a name on the way begins with a dot in 1,
+// what a renaming cuts from its path on the disc and in the Joliet tree in 8 each, and the length
+// of its path on the disc in 16: only the writers that keep no folder six levels deep read it.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
     return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
            (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
            (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
            (FolderToken{place.isoDepth & 0xfU} << 20U) |
-           (FolderToken{std::min<std::uint8_t>(place.depth, 0x7fU)} << 24U) |
-           (FolderToken{place.dotted} << 31U) | (FolderToken{place.renamedBytes} << 32U) |
+           (FolderToken{std::min<std::uint8_t>(place.depth, 0x3fU)} << 24U) |
+           (FolderToken{place.renamedStays} << 30U) | (FolderToken{place.dotted} << 31U) | (FolderToken{place.renamedBytes} << 32U) |
            (FolderToken{place.jolietCut} << 40U) |
            (FolderToken{std::min<std::uint32_t>(place.pathBytes, 0xffffU)} << 48U);
 }
@@ -63,7 +64,8 @@ image::FolderPlace ImageWalk::placeOf(FolderToken token) {
     place.patternPath = ((token >> 18U) & 1U) != 0;
     place.takenWhole = ((token >> 19U) & 1U) != 0;
     place.isoDepth = static_cast<std::uint8_t>((token >> 20U) & 0xfU);
-    place.depth = static_cast<std::uint8_t>((token >> 24U) & 0x7fU);
+    place.depth = static_cast<std::uint8_t>((token >> 24U) & 0x3fU);
+    place.renamedStays = ((token >> 30U) & 1U) != 0;
     place.dotted = ((token >> 31U) & 1U) != 0;
     place.renamedBytes = static_cast<std::uint8_t>(token >> 32U);
     place.jolietCut = static_cast<std::uint8_t>(token >> 40U);
@@ -114,6 +116,10 @@ void ImageGatherer::addFolder(std::string_view name) {
 void ImageGatherer::addFile(std::string_view name, const walk::FileStatus& status) {
     add(name, image::EntryKind::file);
     const auto bytes = static_cast<std::uint64_t>(status.st_size);
+    if (m_renamedCopy) {
+        keepFile(name, 0); // the folder it copies stores its data
+        return;
+    }
     if (m_copying) {
         // Only the copying writers see it, and they store a file once however often they copy
         // it: its data counts as a link's target's.
@@ -139,7 +145,7 @@ void ImageGatherer::addFile(std::string_view name, const walk::FileStatus& statu
 }
 
 void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes,
-                             std::uint64_t linkedBytes) {
+                             std::uint64_t linkedBytes, bool grafted) {
     if (!anyKeeps) {
         return;
     }
@@ -151,6 +157,7 @@ void ImageGatherer::keepFile(std::string_view name, std::uint64_t dataBytes,
     ++m_keptFiles.count;
     m_keptFiles.nameBytes += name.size();
     m_keptFiles.longNameExcess += name.size() - std::min(name.size(), image::longestUnrenamed);
+    m_keptFiles.grafted += grafted || name.size() > image::longestUnrenamed ? 1 : 0;
     m_keptFiles.dataSectors += image::sectorsFor(dataBytes);
     m_keptFiles.linkedSectors += image::sectorsFor(linkedBytes);
     m_keptFiles.largestBytes = std::max({m_keptFiles.largestBytes, dataBytes, linkedBytes});
@@ -184,7 +191,7 @@ void ImageGatherer::addLink(walk::FolderHandle folder, std::string_view name) {
                                  static_cast<std::uint64_t>(leadsTo.status.st_size),
                                  walk::realPathOfLink(folder, name.data())});
         }
-        keepFile(name, 0);
+        keepFile(name, 0, 0, true);
     } else if (leadsTo.kind == image::EntryKind::folder) {
         const std::string real = walk::realPathOfLink(folder, name.data());
         // As Brasero compares them (brasero_data_vfs_directory_check_symlink_loop); a link to the
@@ -249,16 +256,32 @@ std::span<const FolderToken> ImageGatherer::finishFolder(FolderToken token) {
 void ImageGatherer::namePath(std::string_view pathBelowRoot) {
     std::string path(m_rootPath);
     path += pathBelowRoot;
-    m_tally.addFindings(path, m_layout.laidOut());
-    if (m_folderLinks.empty()) {
+    const image::FolderLaidOut& laidOut = m_layout.laidOut();
+    m_tally.addFindings(path, laidOut);
+    if (m_folderLinks.empty() && laidOut.renamedCopies.empty()) {
         return;
     }
     std::vector<FolderCopy> copies;
+    // A folder copied in a link's place is grafted at the link's path, which holds the name of a
+    // folder renamed on the way where that folder stays.
+    image::FolderPlace linksPlace = m_place;
+    if (linksPlace.renamedStays) {
+        linksPlace.renamedBytes = 0;
+        linksPlace.renamedStays = false;
+    }
     for (auto& [name, real] : m_folderLinks) {
         std::vector<std::string> chain = m_copying.value_or(std::vector<std::string>());
         chain.push_back(real);
-        copies.push_back({real, path + '/' + name, image::FolderLayout::below(m_place, name, false),
-                          std::move(chain)});
+        copies.push_back({real, path + '/' + name,
+                          image::FolderLayout::below(linksPlace, name, false), std::move(chain)});
+    }
+    const std::string real = (m_copying ? m_copying->back() : std::string(m_realPath)) +
+                             std::string(pathBelowRoot) + '/';
+    for (const image::FolderLaidOut::RenamedCopy& copy : laidOut.renamedCopies) {
+        std::vector<std::string> chain = m_copying.value_or(std::vector<std::string>());
+        chain.push_back(real + std::string(m_entries[copy.entry].name));
+        copies.push_back({chain.back(), path + '/' + std::string(copy.name), copy.place,
+                          std::move(chain), true});
     }
     m_folderLinks.clear();
     m_estimate.addFolderCopies(copies);
@@ -266,7 +289,7 @@ void ImageGatherer::namePath(std::string_view pathBelowRoot) {
 
 void ImageGatherer::finish() {
     if (m_copying) {
-        m_estimate.addCopied(m_tally);
+        m_estimate.addCopied(m_tally, m_renamedCopy);
     } else {
         m_estimate.add(m_tally);
     }

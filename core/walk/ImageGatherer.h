@@ -54,10 +54,12 @@ public:
     // `rootPath`: the path on the disc of the folder it starts at; `realPath`: the measured
     // folder's on this machine. With `copying`, the folders copied on the way there: it gathers
     // a copy of a folder a link leads to, for the writers that make one alone.
+    // With `renamed`, the copy is of a folder that a writer which renames long names copies as it
+    // is beside itself, for that writer alone.
     ImageGatherer(DiscImageEstimate& estimate, std::string_view rootPath, std::string_view realPath,
-                  std::optional<std::vector<std::string>> copying = {})
+                  std::optional<std::vector<std::string>> copying = {}, bool renamed = false)
         : m_estimate(estimate), m_rootPath(rootPath), m_realPath(realPath),
-          m_copying(std::move(copying)) {}
+          m_copying(std::move(copying)), m_renamedCopy(renamed) {}
 
     void beginFolder() override;
     // Copies the names given since the last call into storage of its own.
@@ -76,7 +78,8 @@ public:
     // Whether a writer changes names of the folder just laid out, or stops at one: its path on
     // the disc is then needed, and made only for such a folder.
     [[nodiscard]] bool wantsPath() const override {
-        return m_layout.laidOut().anyFindings() || !m_folderLinks.empty();
+        return m_layout.laidOut().anyFindings() || !m_folderLinks.empty() ||
+               !m_layout.laidOut().renamedCopies.empty();
     }
     void namePath(std::string_view pathBelowRoot) override;
     // Hands what this worker laid out to the estimate.
@@ -86,7 +89,9 @@ private:
     void add(std::string_view name, image::EntryKind kind, std::string_view target = {},
              bool leadsNowhere = false, const image::LinkStatus* status = nullptr);
     // A file that a writer which picks what it takes keeps unless it leaves the folder out.
-    void keepFile(std::string_view name, std::uint64_t dataBytes, std::uint64_t linkedBytes = 0);
+    // `grafted`: a file the writer adds by a path of its own (a link it replaces by its target).
+    void keepFile(std::string_view name, std::uint64_t dataBytes, std::uint64_t linkedBytes = 0,
+                  bool grafted = false);
     [[nodiscard]] bool copiedOnTheWay(const std::string& real) const;
     // A copy of `text` that stays where it is until the next folder.
     std::string_view keep(std::string_view text);
@@ -103,6 +108,7 @@ private:
     std::vector<LinkedTarget> m_keptLinks;
     std::vector<LinkedTarget> m_hiddenLinks;
     std::optional<std::vector<std::string>> m_copying;
+    bool m_renamedCopy = false;
     // The folder's links to folders that a writer copies, each by its name and where it leads;
     // after the folder is laid out, only those it keeps.
     std::vector<std::pair<std::string, std::string>> m_folderLinks;
