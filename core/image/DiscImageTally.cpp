@@ -2,6 +2,8 @@
 
 #include "core/image/Iso9660.h"
 
+#include <algorithm>
+
 namespace brimline::image {
 
 namespace {
@@ -60,12 +62,15 @@ void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& fol
             continue;
         }
         Part& part = m_parts[place];
-        part.dataSectors += files.dataSectors + files.hiddenPatternSectors +
-                            (folder.patternPath ? files.hiddenSectors : 0);
+        // A renamed name grafted over the folder takes its data, not its checksum lines.
+        const bool graftedOver = rules.renamesLongNames && folder.graftedOver;
+        part.dataSectors += graftedOver ? 0
+                                        : files.dataSectors + files.hiddenPatternSectors +
+                                              (folder.patternPath ? files.hiddenSectors : 0);
         if (folder.takenWhole) {
             // libisofs took the folder as it is; the checksum plugin, which leaves out paths by
             // their exact text, lists none of it.
-            part.dataSectors += folder.patternPath ? 0 : files.hiddenSectors;
+            part.dataSectors += graftedOver || folder.patternPath ? 0 : files.hiddenSectors;
             continue;
         }
         if (rules.addsChecksumFile) {
@@ -226,8 +231,10 @@ std::uint64_t DiscImageTally::sectors(Writer writer) const {
     const std::size_t place = placeOf(writer);
     const WriterRules& rules = writerTable[place].rules;
     const Part& part = m_parts[place];
-    return rules.layout->imageSectors(rules, part.folders,
-                                      part.dataSectors + sectorsFor(part.checksumBytes));
+    return rules.layout->imageSectors(
+        rules, part.folders,
+        part.dataSectors - std::min(part.dataSectors, part.folders.droppedDataSectors) +
+            sectorsFor(part.checksumBytes));
 }
 
 DiscImage DiscImageTally::image(Writer writer) const {

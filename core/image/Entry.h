@@ -42,6 +42,8 @@ struct Entry {
     std::string_view targetsLinkTarget{};
     bool loops = false;
     bool leadsToRoot = false; // to "/", which Brasero would copy whole, never finishing
+    // For a regular file of one link, the bytes of its data; 0 for the others.
+    std::uint64_t dataBytes = 0;
 };
 
 [[nodiscard]] inline bool isFolder(const Entry& entry) {
@@ -78,6 +80,10 @@ struct FolderPlace {
     // as it is. The checksum file lists the folder's files under the renamed one.
     std::uint8_t renamedBytes = 0;
     bool renamedStays = false;
+    // For that writer: a name renamed after it, alike, was grafted in its place, or in that of a
+    // folder on the way (LibisofsFolder::dropReplacedByRenamed). The writer holds none of it, but
+    // its checksum file lists its files.
+    bool graftedOver = false;
     // For that writer, where it stands in the Joliet tree below such a folder, whose name is
     // shorter there: how much shorter its Joliet path is, or, where no other writer holds the
     // folder in its Joliet tree, jolietPath is that writer's own (ownJolietPath).
@@ -150,6 +156,9 @@ struct FolderSectors {
     std::uint64_t movedContinuedBytes = 0;
     std::uint64_t rootRecordBytes = 0;
     std::uint64_t rootContinuedBytes = 0;
+    // The data of files of one link that a writer counted but then did not write: Brasero grafts
+    // a renamed name in the place of a file of that name.
+    std::uint64_t droppedDataSectors = 0;
 
     FolderSectors& operator+=(const FolderSectors& other) {
         directorySectors += other.directorySectors;
@@ -163,6 +172,7 @@ struct FolderSectors {
         movedContinuedBytes += other.movedContinuedBytes;
         rootRecordBytes += other.rootRecordBytes;
         rootContinuedBytes += other.rootContinuedBytes;
+        droppedDataSectors += other.droppedDataSectors;
         return *this;
     }
 };

@@ -72,6 +72,7 @@ void FolderLayout::placeSubfolders(std::span<const Entry> entries, FolderPlace p
             subfolder.takenWhole = shared.takenWhole;
             subfolder.renamedBytes = shared.renamedBytes;
             subfolder.renamedStays = shared.renamedStays;
+            subfolder.graftedOver = subfolder.graftedOver || shared.graftedOver;
             subfolder.dotted = shared.dotted;
         }
     }

@@ -9,8 +9,10 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <numeric>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace brimline::image {
@@ -449,11 +451,12 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     const FolderPlace place = folder.place;
     // Below a folder it renamed, a writer that renames long names may stand elsewhere in the Joliet
     // tree than the others: it lays the folder out on its own.
-    m_renamedPlace = m_renaming && folder.place.jolietCut != 0;
+    m_renamedPlace = m_renaming && (folder.place.jolietCut != 0 || folder.place.graftedOver);
     for (Served& writer : m_served) {
         writer.iso.clear();
         writer.joliet.clear();
-        writer.keepsFolder = keepsFolder(*writer.selection, place);
+        writer.keepsFolder = keepsFolder(*writer.selection, place) &&
+                             !(writer.selection->renamesLongNames && place.graftedOver);
         writer.likeTwin = (writer.renamesTwin && !m_renamedPlace) ||
                           (writer.twin != SIZE_MAX && writer.keepsFolder &&
                            !(folder.isRoot && writer.selection->addsChecksumFile) &&
@@ -668,6 +671,9 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
     std::unordered_map<std::string, std::size_t> cutAlike;
     // The folders copied beside themselves: each entry's index, and its copy's.
     std::vector<std::pair<std::size_t, std::size_t>> copied;
+    // Each renamed entry's place among the renamed entries, files first: the plugin grafts a
+    // folder's path, which ends in a slash, after the files' paths of its folder.
+    std::vector<std::pair<bool, std::size_t>> grafts;
     for (const std::size_t index : m_renamed) {
         const Entry& entry = folder.entries[index];
         const std::size_t number = ++cutAlike[renamedName(entry.name, 1)];
@@ -684,7 +690,23 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
         } else {
             m_renamedEntries[index].name = renamed;
         }
+        grafts.emplace_back(image::isFolder(entry), m_renamedEntries[index].name == renamed
+                                                        ? index
+                                                        : m_renamedEntries.size() - 1);
     }
+    std::stable_sort(grafts.begin(), grafts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Where each renamed name was grafted last, and the renamed entries grafted over.
+    std::unordered_map<std::string_view, std::size_t> graftedAt;
+    std::vector<std::size_t> replaced;
+    for (const auto& [folderGraft, at] : grafts) {
+        const auto [earlier, first] = graftedAt.try_emplace(m_renamedEntries[at].name, at);
+        if (!first) {
+            replaced.push_back(earlier->second);
+            earlier->second = at;
+        }
+    }
+    const std::uint64_t dropped = dropReplacedByRenamed(folder, std::move(replaced), copied);
     std::vector<Served> all;
     for (const Served& writer : m_served) {
         if (writer.renamesTwin) {
@@ -703,10 +725,22 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
         renamedPlace(folder.place), folder.isRoot};
     std::vector<FolderPlace> subfolders = std::move(out.subfolders);
     layOut(renamed, again);
-    // Where the writer stands in the Joliet tree in each subfolder.
-    for (std::size_t k = 0; k < subfolders.size() && k < again.subfolders.size(); ++k) {
-        FolderPlace& shared = subfolders[k];
-        const FolderPlace own = again.subfolders[k];
+    // Where the writer stands in the Joliet tree in each subfolder it holds; it holds none of
+    // one grafted over.
+    std::size_t held = 0;
+    for (std::size_t index = 0, k = 0; index < folder.entries.size(); ++index) {
+        if (!image::isFolder(folder.entries[index]) || k >= subfolders.size()) {
+            continue;
+        }
+        FolderPlace& shared = subfolders[k++];
+        if (m_movedTo[index] == SIZE_MAX) {
+            shared.graftedOver = true;
+            continue;
+        }
+        if (held >= again.subfolders.size()) {
+            continue;
+        }
+        const FolderPlace own = again.subfolders[held++];
         if (shared.inJoliet) {
             const std::uint32_t cut =
                 shared.jolietPath - std::min(shared.jolietPath, own.jolietPath);
@@ -719,10 +753,10 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
     }
     // The copies' places follow those of the folders listed, in the order they were renamed.
     for (std::size_t k = 0; k < copied.size(); ++k) {
-        const auto [index, copy] = copied[k];
-        const std::size_t own = subfolders.size() + k;
-        FolderPlace place = FolderLayout::below(folder.place, folder.entries[index].name,
-                                                folder.isRoot);
+        const std::size_t index = copied[k].first;
+        const std::size_t own = held + k;
+        FolderPlace place =
+            FolderLayout::below(folder.place, folder.entries[index].name, folder.isRoot);
         place.jolietPath = own < again.subfolders.size() ? again.subfolders[own].jolietPath : 0;
         place.inJoliet = own < again.subfolders.size() && again.subfolders[own].inJoliet;
         place.jolietCut = 0;
@@ -730,7 +764,7 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
         place.hidden = false;
         place.renamedBytes = 0;
         place.renamedStays = false;
-        out.renamedCopies.push_back({index, m_renamedEntries[copy].name, place});
+        out.renamedCopies.push_back({index, m_renamedEntries[copied[k].second].name, place});
     }
     out.subfolders = std::move(subfolders);
     m_findings = findings;
@@ -739,11 +773,58 @@ void LibisofsFolder::layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& 
     std::swap(all, m_served);
     for (const Served& writer : all) {
         out.sectors[writer.place] = again.sectors[writer.place];
+        out.sectors[writer.place].droppedDataSectors += dropped;
         FolderStop& stop = out.stops[writer.place];
         if (stop.name.empty()) {
             stop = again.stops[writer.place];
         }
     }
+}
+
+// Brasero's plugin grafts each renamed name in place of what its parent holds of that name
+// already: a name of 64 bytes or fewer, or a name renamed before it alike (the numbers of names
+// cut alike can make a name another is cut to). Takes such entries out of the renamed entries
+// (`replaced`: more by their places there) and keeps where each of those left moved
+// (m_movedTo, SIZE_MAX for those taken out); returns the sectors of the data of the files of one
+// link that are now on the disc nowhere.
+std::uint64_t
+LibisofsFolder::dropReplacedByRenamed(const FolderToLayOut& folder,
+                                      std::vector<std::size_t> replaced,
+                                      std::vector<std::pair<std::size_t, std::size_t>>& copied) {
+    const std::unordered_set<std::string_view> renamed(m_renamedNames.begin(),
+                                                       m_renamedNames.end());
+    for (std::size_t index = 0; index < folder.entries.size(); ++index) {
+        const Entry& entry = folder.entries[index];
+        if (entry.name.size() <= longestUnrenamed && renamed.contains(entry.name)) {
+            replaced.push_back(index);
+        }
+    }
+    m_movedTo.resize(m_renamedEntries.size());
+    std::iota(m_movedTo.begin(), m_movedTo.end(), std::size_t{0});
+    if (replaced.empty()) {
+        return 0;
+    }
+    std::uint64_t dropped = 0;
+    for (const std::size_t at : replaced) {
+        // A renamed copy beside what stays takes no data with it.
+        dropped += at < folder.entries.size() && m_movedTo[at] != SIZE_MAX
+                       ? sectorsFor(m_renamedEntries[at].dataBytes)
+                       : 0;
+        m_movedTo[at] = SIZE_MAX;
+    }
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < m_renamedEntries.size(); ++k) {
+        if (m_movedTo[k] != SIZE_MAX) {
+            m_movedTo[k] = kept;
+            m_renamedEntries[kept++] = m_renamedEntries[k];
+        }
+    }
+    m_renamedEntries.resize(kept);
+    std::erase_if(copied, [this](const auto& copy) { return m_movedTo[copy.second] == SIZE_MAX; });
+    for (auto& [index, copy] : copied) {
+        copy = m_movedTo[copy];
+    }
+    return dropped;
 }
 
 // Where leaving an entry out fails (failsAsPattern), libisofs adds it as it is: a hidden file or

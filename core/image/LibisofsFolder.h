@@ -100,6 +100,9 @@ private:
     // Lays the folder out again for the writers that rename its long names, with their names.
     void layOutRenamed(const FolderToLayOut& folder, FolderLaidOut& out);
     [[nodiscard]] static FolderPlace renamedPlace(FolderPlace place);
+    std::uint64_t dropReplacedByRenamed(const FolderToLayOut& folder,
+                                        std::vector<std::size_t> replaced,
+                                        std::vector<std::pair<std::size_t, std::size_t>>& copied);
     // A link to "/" that a writer replaces by a copy of it: it never finishes.
     void stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder, FolderLaidOut& out);
 
@@ -138,6 +141,7 @@ private:
     bool m_renamedPlace = false;
     std::vector<Entry> m_renamedEntries;
     std::vector<std::string> m_renamedNames;
+    std::vector<std::size_t> m_movedTo; // dropReplacedByRenamed
     NameOrder m_renamedOrder;
 };
 

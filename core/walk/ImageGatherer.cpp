@@ -43,17 +43,19 @@ std::unique_ptr<FolderObserver> ImageWalk::observeWorker() {
 // its path fails as a pattern and whether it is taken whole in one each, its depth in the ISO 9660
 // tree that keeps to eight levels in 4, the depth in 6 (63 is deeper than any writer tells apart),
 // whether a folder renamed on the way stays in 1, whether a name on the way begins with a dot in 1,
-// what a renaming cuts from its path on the disc and in the Joliet tree in 8 each, and the length
-// of its path on the disc in 16: only the writers that keep no folder six levels deep read it.
+// what a renaming cuts from its path on the disc and in the Joliet tree in 8 each, whether a
+// renamed name was grafted over it in 1, and the length of its path on the disc in 15: only the
+// writers that keep no folder six levels deep read it.
 FolderToken ImageWalk::tokenOf(image::FolderPlace place) {
     return FolderToken{std::min<std::uint32_t>(place.jolietPath, 0xffffU)} |
            (FolderToken{place.inJoliet} << 16U) | (FolderToken{place.hidden} << 17U) |
            (FolderToken{place.patternPath} << 18U) | (FolderToken{place.takenWhole} << 19U) |
            (FolderToken{place.isoDepth & 0xfU} << 20U) |
            (FolderToken{std::min<std::uint8_t>(place.depth, 0x3fU)} << 24U) |
-           (FolderToken{place.renamedStays} << 30U) | (FolderToken{place.dotted} << 31U) | (FolderToken{place.renamedBytes} << 32U) |
-           (FolderToken{place.jolietCut} << 40U) |
-           (FolderToken{std::min<std::uint32_t>(place.pathBytes, 0xffffU)} << 48U);
+           (FolderToken{place.renamedStays} << 30U) | (FolderToken{place.dotted} << 31U) |
+           (FolderToken{place.renamedBytes} << 32U) | (FolderToken{place.jolietCut} << 40U) |
+           (FolderToken{place.graftedOver} << 48U) |
+           (FolderToken{std::min<std::uint32_t>(place.pathBytes, 0x7fffU)} << 49U);
 }
 
 image::FolderPlace ImageWalk::placeOf(FolderToken token) {
@@ -69,7 +71,8 @@ image::FolderPlace ImageWalk::placeOf(FolderToken token) {
     place.dotted = ((token >> 31U) & 1U) != 0;
     place.renamedBytes = static_cast<std::uint8_t>(token >> 32U);
     place.jolietCut = static_cast<std::uint8_t>(token >> 40U);
-    place.pathBytes = static_cast<std::uint32_t>(token >> 48U);
+    place.graftedOver = ((token >> 48U) & 1U) != 0;
+    place.pathBytes = static_cast<std::uint32_t>(token >> 49U);
     return place;
 }
 
@@ -131,6 +134,7 @@ void ImageGatherer::addFile(std::string_view name, const walk::FileStatus& statu
         return;
     }
     if (status.st_nlink < 2) {
+        m_entries.back().dataBytes = bytes;
         m_tally.addFileData(bytes);
     } else {
         m_estimate.addLinkedFile(status.st_dev, status.st_ino, bytes);

@@ -248,6 +248,39 @@ const TreeRow renamedRows[] = {
          tree.folder(longName("outer-", 70));
          tree.symlink("../target.txt", longName("outer-", 70) + "/link");
      }},
+    {"LongFoldersThatFailAsPatterns", // each stays, what is grafted below it with it, beside a
+                                      // copy of it as it is under the new name
+     [](TemporaryTree& tree) {
+         const std::string outer = longName("outer-[x]-", 90);
+         tree.file(outer + "/data.bin", 5000);
+         tree.file(outer + "/.hidden", 3000);
+         tree.file("target.txt", 100);
+         tree.symlink("../target.txt", outer + "/link");
+         tree.file(outer + "/" + longName("inner-file-", 80), 10);
+         tree.file(outer + "/" + longName("inner-folder-", 75) + "/deeper.txt", 20);
+         tree.file(longName("plain-back\\slash-", 70) + "/sub/file.txt", 30);
+     }},
+    {"RenamedOverAName", // a name cut to one the folder holds takes its place, data and all
+     [](TemporaryTree& tree) {
+         const std::string name = longName("taken-", 64);
+         tree.file("f/" + name, 9000);
+         tree.file("f/" + name + "-longer", 10);
+         tree.file("g/" + name + ".txt", 9000);
+         tree.file("g/" + longName("taken-", 70) + ".txt", 10);
+     }},
+    {"NumberedOverACutName", // "…58" and the 32nd's number make the 2nd's name again: files are
+                             // grafted before folders, the later of a name stays
+     [](TemporaryTree& tree) {
+         const std::string stem = longName("numbered-", 62) + "32";
+         for (int i = 0; i < 33; ++i) {
+             const std::string name = "n/" + stem + "-" + std::to_string(i);
+             if (i % 4 == 1) {
+                 tree.file(name + "/inside.txt", 3000);
+             } else {
+                 tree.file(name, 2049);
+             }
+         }
+     }},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/image/DiscImageTally.h"
 #include "core/image/FolderLayout.h"
 #include "core/image/Iso9660.h"
+#include "core/image/LongNames.h"
 #include "tests/support/ListedFolder.h"
 
 #include <algorithm>
@@ -65,6 +66,8 @@ private:
             const bool hidden = item.name.starts_with('.');
             if (item.kind == EntryKind::file) {
                 addData(item.status);
+                entry.dataBytes =
+                    item.status.st_nlink < 2 ? static_cast<std::uint64_t>(item.status.st_size) : 0;
                 if (!hidden) {
                     addKept(kept, item, item.status.st_nlink < 2);
                     if (item.status.st_nlink >= 2) {
@@ -98,6 +101,7 @@ private:
                 }
                 if (entry.leadsTo == EntryKind::file && !hidden) {
                     addKept(kept, item, false);
+                    kept.grafted += item.name.size() > image::longestUnrenamed ? 0 : 1;
                     if (keeps && entry.targetsLinkTarget.empty()) {
                         struct stat target {};
                         ::stat((path + "/" + item.name).c_str(), &target);
@@ -109,6 +113,15 @@ private:
         }
         const std::vector<image::FolderPlace> places = layOut(discPath, entries, place, false);
         m_tally.addKeptFiles(kept, place);
+        // A folder Brasero renamed but failed to leave out stays beside a copy of itself as it
+        // is: only that writer holds the copy, whose data is the folder's.
+        for (const auto& [index, name, copyPlace] : m_copies) {
+            TreeImage copy;
+            copy.m_realTop = m_realTop;
+            copy.folder(discPath + "/" + name, path + "/" + std::string(entries[index].name),
+                        copyPlace);
+            m_tally.addRenamedCopy(copy.m_tally);
+        }
         std::size_t next = 0;
         for (const ListedEntry& item : listed) {
             if (item.kind == EntryKind::folder) {
@@ -124,6 +137,10 @@ private:
         const image::FolderLaidOut& laidOut = m_layout.layOut(entries, place, isRoot);
         m_tally.addFolder(laidOut.sectors);
         m_tally.addFindings(discPath, laidOut);
+        m_copies.clear();
+        for (const image::FolderLaidOut::RenamedCopy& copy : laidOut.renamedCopies) {
+            m_copies.push_back({copy.entry, std::string(copy.name), copy.place});
+        }
         return laidOut.subfolders;
     }
 
@@ -131,6 +148,7 @@ private:
         ++kept.count;
         kept.nameBytes += item.name.size();
         kept.longNameExcess += item.name.size() - std::min(item.name.size(), std::size_t{64});
+        kept.grafted += item.name.size() > image::longestUnrenamed ? 1 : 0;
         kept.dataSectors +=
             withData ? image::sectorsFor(static_cast<std::uint64_t>(item.status.st_size)) : 0;
     }
@@ -202,6 +220,13 @@ private:
     std::map<std::pair<dev_t, ino_t>, std::uint64_t> m_keptLinks;
     std::string m_realTop;
     std::deque<std::string> m_linkTargets;
+    // The renamed copies of the folder laid out last: which entry, its new name, its place.
+    struct Copy {
+        std::size_t entry;
+        std::string name;
+        image::FolderPlace place;
+    };
+    std::vector<Copy> m_copies;
 };
 
 } // namespace
