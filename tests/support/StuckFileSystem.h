@@ -9,7 +9,7 @@ namespace brimline::testkit {
 // The tests' own file system (tests/support/stuckfs) mounted on an empty folder, with the
 // folder share: free.bin (100 bytes) and the folder stuck with a.bin (1000) and b.bin (234),
 // 1,334 bytes in all. Looking up an entry of stuck waits until letGo(), as on a network share
-// whose server went away. Beside share, the folder steady holds thirty files of 10 bytes, each
+// whose server went away. Beside share, the folder steady holds twelve files of 10 bytes, each
 // of whose lookups and status requests answers after the given time (a stat asks both): a slow
 // share that keeps answering.
 // Unmounted when it goes, and let go first, so that nothing waits for it any more.
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] QString share() const { return m_root + QStringLiteral("/share"); }
     static constexpr qint64 totalBytes = 1334;
     [[nodiscard]] QString steady() const { return m_root + QStringLiteral("/steady"); }
-    static constexpr qint64 steadyBytes = 300;
+    static constexpr qint64 steadyBytes = 120;
 
     // Waits until a lookup waits at the gate; false after the given time.
     [[nodiscard]] bool waitUntilStuck(int milliseconds);

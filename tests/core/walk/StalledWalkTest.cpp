@@ -86,8 +86,8 @@ TEST_F(StalledWalkTest, AFolderThatStopsAnsweringFailsAfterTheBoundNamingTheFold
     EXPECT_EQ(StrandedWalks::count(), 1U);
 }
 
-// Thirty files each of whose status takes a second to come (two requests of half a second: the
-// lookup and the status itself): the walk takes thirty seconds, ten times its bound, and no call
+// Twelve files each of whose status takes a second to come (two requests of half a second: the
+// lookup and the status itself): the walk takes twelve seconds, four times its bound, and no call
 // of it a third as long as the bound.
 TEST_F(StalledWalkTest, AFolderThatAnswersSlowlyButSteadilyIsMeasuredExactly) {
     MOUNT_OR_SKIP(stuck, 500);

@@ -4,7 +4,7 @@
 //   share/free.bin        100 bytes
 //   share/stuck/a.bin    1000 bytes
 //   share/stuck/b.bin     234 bytes
-//   steady/00.bin … 29.bin  thirty files of 10 bytes each, 300 bytes in all
+//   steady/00.bin … 11.bin  twelve files of 10 bytes each, 120 bytes in all
 //
 // Usage: brimline-stuck-fs MOUNTPOINT [STEADY-MS]. Each lookup of an entry of steady, and each
 // request for its status, answers after STEADY-MS milliseconds (none without it), as a slow
@@ -34,7 +34,7 @@ struct Entry {
     off_t size;
 };
 
-constexpr int steadyFiles = 30;
+constexpr int steadyFiles = 12;
 constexpr off_t steadyFileBytes = 10;
 
 constexpr Entry entries[] = {
