@@ -249,15 +249,19 @@ void GenisoimageFolder::layOutVisible(const FolderToLayOut& folder, FolderLaidOu
     } else if (const auto count = static_cast<std::uint64_t>(
                    std::count_if(folder.entries.begin(), folder.entries.end(), dotted));
                count != 0) {
-        m_visible.clear();
-        std::copy_if(folder.entries.begin(), folder.entries.end(), std::back_inserter(m_visible),
-                     [&](const Entry& entry) { return !dotted(entry); });
+        // The entries it keeps, in the order the folder's names were sorted in, without a copy of
+        // the entries or a sort of their own: the widest folder is laid out twice in its memory.
+        m_visibleSorted.clear();
+        std::copy_if(folder.sorted.begin(), folder.sorted.end(),
+                     std::back_inserter(m_visibleSorted),
+                     [&](const Entry* entry) { return !dotted(*entry); });
         m_visibleRecords.clear();
         std::copy_if(folder.keptRecords.begin(), folder.keptRecords.end(),
                      std::back_inserter(m_visibleRecords),
                      [&](const Entry& entry) { return !dotted(entry); });
-        visible = m_visibleRecords.empty() ? layOut(m_visible, folder.isRoot)
-                                           : layOut(m_visibleRecords, folder.isRoot);
+        visible = m_visibleRecords.empty()
+                      ? layOut(folder.entries, folder.byName, m_visibleSorted, folder.isRoot)
+                      : layOut(m_visibleRecords, folder.isRoot);
         visible.dottedNames = count;
         stop = !m_hang.empty()   ? FolderStop{m_hang, StopKind::writerHangs}
                : !m_stop.empty() ? FolderStop{m_stop, StopKind::nameNotWritable}

@@ -93,7 +93,7 @@ private:
     // Of those, the ones that leave out names beginning with a dot (SelectionRules::
     // leavesOutDotted), and the entries they keep of a folder that has such names.
     std::vector<std::size_t> m_visibleServed;
-    std::vector<Entry> m_visible;
+    std::vector<const Entry*> m_visibleSorted;
     std::vector<Entry> m_visibleRecords;
     std::string_view m_stop;
     std::string_view m_hang;
