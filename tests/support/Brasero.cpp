@@ -329,7 +329,8 @@ void addGraft(IsoImage* disc, const Graft& graft) {
 
 namespace {
 
-std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
+std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames,
+                               const std::string& checksumFile) {
     startLibisofs();
     Project project(renames);
     std::set<std::string> names;
@@ -342,8 +343,7 @@ std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
     if (renames) {
         project.renameLongNames();
     }
-    TemporaryTree checksums;
-    project.addChecksumFile(checksums.path("checksum.md5"));
+    project.addChecksumFile(checksumFile);
     IsoImage* made = nullptr;
     checkLibisofs(iso_image_new("DATA", &made), "iso_image_new");
     const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
@@ -368,14 +368,22 @@ std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
     return imageSectors(image.get(), options, renames || project.jolietCompliant(), false);
 }
 
+// Computed in a child process, which libisofs may crash; the checksum file's folder belongs to
+// this process, so that a crash leaves none behind.
+std::uint64_t sectorsOfProjectInChild(const TopFolders& topFolders, bool renames) {
+    const TemporaryTree checksums;
+    return sectorsInChild(
+        [&] { return sectorsOfProject(topFolders, renames, checksums.path("checksum.md5")); });
+}
+
 } // namespace
 
 std::uint64_t braseroSectors(const TopFolders& topFolders) {
-    return sectorsOfProject(topFolders, false);
+    return sectorsOfProjectInChild(topFolders, false);
 }
 
 std::uint64_t braseroRenamedSectors(const TopFolders& topFolders) {
-    return sectorsOfProject(topFolders, true);
+    return sectorsOfProjectInChild(topFolders, true);
 }
 
 } // namespace brimline::testkit
