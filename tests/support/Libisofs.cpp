@@ -42,9 +42,12 @@ std::uint64_t imageSectors(Iso_Image* image, iso_write_opts* options, bool jolie
 std::uint64_t sectorsInChild(const std::function<std::uint64_t()>& sectors) {
     constexpr std::string_view told = "sectors ";
     constexpr std::string_view refused = "refused ";
+    constexpr std::string_view crashes = "crashes ";
     const std::string answer = runInChild([&]() -> std::string {
         try {
             return std::string(told) + std::to_string(sectors());
+        } catch (const WriterCrashed& crash) {
+            return std::string(crashes) + crash.what();
         } catch (const std::runtime_error& error) {
             return std::string(refused) + error.what();
         }
@@ -54,6 +57,9 @@ std::uint64_t sectorsInChild(const std::function<std::uint64_t()>& sectors) {
     }
     if (answer.starts_with(refused)) {
         throw std::runtime_error(answer.substr(refused.size()));
+    }
+    if (answer.starts_with(crashes)) {
+        throw WriterCrashed(answer.substr(crashes.size()));
     }
     if (answer.starts_with("child: killed") || answer.starts_with("child: ended")) {
         throw WriterCrashed("libisofs crashed: " + answer);

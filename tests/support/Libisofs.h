@@ -26,15 +26,16 @@ namespace brimline::testkit {
                                          bool deepPaths);
 
 // Thrown where a writer's own code crashes on a tree: the child process that ran it was killed by
-// a signal (or by a sanitizer's report). A writer that crashes writes no image.
+// a signal (or by a sanitizer's report), or the oracle saw it about to crash. A writer that
+// crashes writes no image.
 class WriterCrashed : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // What `sectors` tells, computed in a forked child so that libisofs crashing on a tree, or
-// corrupting the heap, cannot take the test down. Throws the std::runtime_error that `sectors`
-// threw, with its text, and WriterCrashed where the child did not live to answer.
+// corrupting the heap, cannot take the test down. Throws the std::runtime_error or WriterCrashed
+// that `sectors` threw, with its text, and WriterCrashed where the child did not live to answer.
 [[nodiscard]] std::uint64_t sectorsInChild(const std::function<std::uint64_t()>& sectors);
 
 // Starts libisofs once for the tests, its messages silenced.
