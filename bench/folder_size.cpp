@@ -176,9 +176,14 @@ std::optional<Request> discImageRequest(std::string_view argument) {
 
 // What follows the path where a writer stops, for a stop that is not a name.
 const char* stopReason(brimline::image::StopKind kind) {
-    return kind == brimline::image::StopKind::linkTargetTooLong
-               ? ", a symbolic link whose target is too long for it"
-               : "";
+    switch (kind) {
+    case brimline::image::StopKind::linkTargetTooLong:
+        return ", a symbolic link whose target is too long for it";
+    case brimline::image::StopKind::writerCrashes:
+        return ", a symbolic link whose target holds a name too long for libisofs, which crashes";
+    default:
+        return "";
+    }
 }
 
 // Says on standard error why the writer writes no image, and returns false; true when it does.

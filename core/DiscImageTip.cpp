@@ -186,6 +186,8 @@ std::string_view stopText(image::StopKind kind) {
         return texts::imageWriterHangs;
     case image::StopKind::noParent:
         return texts::imageNoParent;
+    case image::StopKind::writerCrashes:
+        return texts::imageWriterCrashes;
     case image::StopKind::none:
         break;
     }

@@ -106,6 +106,10 @@ inline constexpr std::string_view imageWriterHangs =
 // path follows.
 inline constexpr std::string_view imageNoParent =
     "名前を変えたフォルダの中にさらに名前を変えるものがあるため、この形式では書けません";
+// Follows Brasero's name in place of the image's size where a symbolic link makes it end
+// abnormally while it writes. The path follows.
+inline constexpr std::string_view imageWriterCrashes =
+    "書き込み中に異常終了するシンボリックリンクがあるため、この形式では書けません";
 inline constexpr std::string_view imageAssumption =
     "監視中のフォルダをディスクの最上位に置き、ISO 9660 + Joliet + Rock Ridge で書いた場合";
 // One line each, after the assumption, for what the writer changes on the disc without asking:

@@ -219,16 +219,15 @@ int compareUcs2(std::u16string_view name, std::u16string_view other) {
 // of node.h): it counts the target's bytes, not those of the field that holds it. It then fails
 // a target with a component of more than 255 bytes as "Rock Ridge leaf name too long"
 // (iso_node_is_valid_link_dest of node.c, LIBISOFS_NODE_NAME_MAX).
-bool targetTooLong(const Entry& entry) {
-    constexpr std::size_t longestTarget = 1023;
+constexpr std::size_t longestTarget = 1023;
+
+// A target libisofs reads but fails for a component of more than 255 bytes.
+bool targetNameTooLong(const Entry& entry) {
     constexpr std::size_t longestComponent = 255;
-    if (entry.kind != EntryKind::link) {
+    if (entry.kind != EntryKind::link || entry.linkTarget.size() > longestTarget) {
         return false;
     }
     const std::string_view target = entry.linkTarget;
-    if (target.size() > longestTarget) {
-        return true;
-    }
     for (std::size_t from = 0; from < target.size();) {
         const std::size_t slash = std::min(target.find('/', from), target.size());
         if (slash - from > longestComponent) {
@@ -237,6 +236,11 @@ bool targetTooLong(const Entry& entry) {
         from = slash + 1;
     }
     return false;
+}
+
+bool targetTooLong(const Entry& entry) {
+    return (entry.kind == EntryKind::link && entry.linkTarget.size() > longestTarget) ||
+           targetNameTooLong(entry);
 }
 
 // A burner that adds a folder's entries one by one adds each only when it can stat it: a link
@@ -525,6 +529,9 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
                         stop = {entry.name, StopKind::linkTargetTooLong};
                     }
                 }
+            }
+            if (targetNameTooLong(entry)) {
+                stopAtLinkThatCrashes(entry, folder, out);
             }
             if (replaced == nullptr) {
                 continue; // links and special files exist only in the Rock Ridge view
@@ -830,7 +837,7 @@ LibisofsFolder::dropReplacedByRenamed(const FolderToLayOut& folder,
 // Where leaving an entry out fails (failsAsPattern), libisofs adds it as it is: a hidden file or
 // folder, or a link kept as a link, which it fails and leaves out where the target is too long.
 const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
-                                     const FolderToLayOut& folder) {
+                                     const FolderToLayOut& folder, bool targetRead) {
     const SelectionRules& selection = *writer.selection;
     if (!selection.picks()) {
         return leftOut(*writer.rules, entry) ? nullptr : &entry;
@@ -839,7 +846,7 @@ const Entry* LibisofsFolder::written(const Served& writer, const Entry& entry,
     if (!writer.keepsFolder) {
         return nullptr;
     }
-    const Entry* const asFound = targetTooLong(entry) ? nullptr : &entry;
+    const Entry* const asFound = targetRead && targetTooLong(entry) ? nullptr : &entry;
     if (folder.place.takenWhole) {
         return asFound;
     }
@@ -890,6 +897,21 @@ void LibisofsFolder::stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& 
         if (writer.selection->replacesLinks && stop.name.empty() && shown != nullptr &&
             shown != &entry) {
             stop = {entry.name, StopKind::writerHangs};
+        }
+    }
+}
+
+// libisofs 1.5.4, filling a folder, fails a link whose target holds a name longer than 255 bytes
+// but then writes through the pointer to the link it did not make (default_create_node of
+// builder.c): Brasero, which adds such a link where leaving it out fails (it leads nowhere),
+// corrupts its heap and aborts before it has written the image.
+void LibisofsFolder::stopAtLinkThatCrashes(const Entry& entry, const FolderToLayOut& folder,
+                                           FolderLaidOut& out) {
+    for (const Served& writer : m_served) {
+        FolderStop& stop = out.stops[writer.place];
+        if (writer.selection->picks() && stop.name.empty() &&
+            written(writer, entry, folder, false) == &entry) {
+            stop = {entry.name, StopKind::writerCrashes};
         }
     }
 }

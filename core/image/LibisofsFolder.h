@@ -82,9 +82,10 @@ private:
         const Entry* shown = nullptr; // in the entry being added
     };
 
-    // The entry a writer writes in a listed entry's place, or none where it leaves it out.
+    // The entry a writer writes in a listed entry's place, or none where it leaves it out; with
+    // `targetRead` false, what libisofs is handed before it reads a link's target.
     [[nodiscard]] const Entry* written(const Served& writer, const Entry& entry,
-                                       const FolderToLayOut& folder);
+                                       const FolderToLayOut& folder, bool targetRead = true);
     // Notes what the writers that pick what they take make of an entry.
     void noteSelection(const Entry& entry, const FolderToLayOut& folder);
     void addChecksumFile(Served& writer);
@@ -105,6 +106,10 @@ private:
                                         std::vector<std::pair<std::size_t, std::size_t>>& copied);
     // A link to "/" that a writer replaces by a copy of it: it never finishes.
     void stopAtCopyOfRoot(const Entry& entry, const FolderToLayOut& folder, FolderLaidOut& out);
+    // A link whose target holds too long a name, which a writer that picks what it takes hands
+    // libisofs all the same: it crashes.
+    void stopAtLinkThatCrashes(const Entry& entry, const FolderToLayOut& folder,
+                               FolderLaidOut& out);
 
     std::uint64_t layOutIso(Served& writer, const FolderToLayOut& folder, FolderSectors& each);
     std::uint64_t layOutJoliet(Served& writer, std::uint64_t& pathTableBytes);

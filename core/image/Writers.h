@@ -40,6 +40,10 @@ enum class StopKind : std::uint8_t {
     // a folder it renamed, whose path still holds the folder's whole name: its plugin finds no
     // parent for it.
     noParent,
+    // Brasero: a symbolic link whose target holds a name longer than 255 bytes, which it hands
+    // libisofs as it is where leaving it out fails: libisofs corrupts the heap, and Brasero
+    // aborts.
+    writerCrashes,
 };
 
 struct FolderSectors;

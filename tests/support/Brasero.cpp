@@ -292,6 +292,38 @@ std::string nameOf(const std::string& discPath) {
     return path.substr(path.rfind('/') + 1);
 }
 
+// The link that libisofs was about to add through an uninitialised pointer, if any.
+std::string unmakeableLink;
+
+// libisofs 1.5.4 adds a symbolic link whose target (shorter than the 1024 bytes it reads) holds
+// a name longer than 255 bytes through an uninitialised pointer: default_create_node fills in
+// the link that iso_node_new_symlink refused to make. What that write hits depends on what the
+// stack held, so a run may crash there, corrupt the heap for later or go on; Brasero 3.12.3
+// aborts on its heap ("unaligned tcache chunk detected", "double free or corruption") before it
+// has written the image. Brasero adds such a link only where leaving it out fails as a pattern
+// (a link that leads nowhere below a name with a backslash or a bracket). Told before libisofs
+// makes the node; stops the folder's filling, and the oracle tells a crash every time.
+int noteUnmakeableLink(IsoImage* /*image*/, IsoFileSource* source) {
+    struct stat status {};
+    std::array<char, 1024> target{};
+    if (iso_file_source_lstat(source, &status) < 0 || !S_ISLNK(status.st_mode) ||
+        iso_file_source_readlink(source, target.data(), target.size()) < 0) {
+        return 1;
+    }
+    const std::string text(target.data());
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t slash = std::min(text.find('/', from), text.size());
+        if (slash - from > 255) {
+            const std::unique_ptr<char, decltype(&std::free)> path(iso_file_source_get_path(source),
+                                                                   &std::free);
+            unmakeableLink = path ? path.get() : "";
+            return -1;
+        }
+        from = slash + 1;
+    }
+    return 1;
+}
+
 // brasero_libisofs_create_volume_thread: each graft under its parent, a sibling of its name
 // removed first, a folder made and filled with iso_tree_add_dir_rec.
 void addGraft(IsoImage* disc, const Graft& graft) {
@@ -315,8 +347,13 @@ void addGraft(IsoImage* disc, const Graft& graft) {
         checkLibisofs(
             iso_tree_add_new_dir(reinterpret_cast<IsoDir*>(parent), name.c_str(), &folder),
             "making " + graft.discPath);
-        checkLibisofs(iso_tree_add_dir_rec(disc, folder, graft.localPath.c_str()),
-                      "filling " + graft.discPath);
+        const int filled = iso_tree_add_dir_rec(disc, folder, graft.localPath.c_str());
+        if (!unmakeableLink.empty()) {
+            throw WriterCrashed("libisofs adds the link " + unmakeableLink +
+                                ", whose target holds a name longer than 255 bytes, through an "
+                                "uninitialised pointer");
+        }
+        checkLibisofs(filled, "filling " + graft.discPath);
         return;
     }
     IsoNode* node = nullptr;
@@ -329,7 +366,8 @@ void addGraft(IsoImage* disc, const Graft& graft) {
 
 namespace {
 
-std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
+std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames,
+                               const std::string& checksumFile) {
     startLibisofs();
     Project project(renames);
     std::set<std::string> names;
@@ -342,11 +380,12 @@ std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
     if (renames) {
         project.renameLongNames();
     }
-    TemporaryTree checksums;
-    project.addChecksumFile(checksums.path("checksum.md5"));
+    project.addChecksumFile(checksumFile);
     IsoImage* made = nullptr;
     checkLibisofs(iso_image_new("DATA", &made), "iso_image_new");
     const std::unique_ptr<IsoImage, void (*)(IsoImage*)> image(made, iso_image_unref);
+    unmakeableLink.clear();
+    iso_tree_set_report_callback(image.get(), noteUnmakeableLink);
     IsoWriteOpts* options = nullptr;
     checkLibisofs(iso_write_opts_new(&options, 2), "iso_write_opts_new");
     const std::unique_ptr<IsoWriteOpts, void (*)(IsoWriteOpts*)> owned(options,
@@ -368,14 +407,22 @@ std::uint64_t sectorsOfProject(const TopFolders& topFolders, bool renames) {
     return imageSectors(image.get(), options, renames || project.jolietCompliant(), false);
 }
 
+// Computed in a child process, which libisofs may crash; the checksum file's folder belongs to
+// this process, so that a crash leaves none behind.
+std::uint64_t sectorsOfProjectInChild(const TopFolders& topFolders, bool renames) {
+    const TemporaryTree checksums;
+    return sectorsInChild(
+        [&] { return sectorsOfProject(topFolders, renames, checksums.path("checksum.md5")); });
+}
+
 } // namespace
 
 std::uint64_t braseroSectors(const TopFolders& topFolders) {
-    return sectorsOfProject(topFolders, false);
+    return sectorsOfProjectInChild(topFolders, false);
 }
 
 std::uint64_t braseroRenamedSectors(const TopFolders& topFolders) {
-    return sectorsOfProject(topFolders, true);
+    return sectorsOfProjectInChild(topFolders, true);
 }
 
 } // namespace brimline::testkit

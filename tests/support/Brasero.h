@@ -13,7 +13,10 @@ namespace brimline::testkit {
 // excluded; other links grafted as what they lead to), the checksum plugin's /.checksum.md5
 // grafted at the root, then the grafts and exclusions handed to libisofs as the plugin hands
 // them: ISO 9660 level 2 (3 with a file over 2 GiB), Rock Ridge, no Joliet. The oracle of the
-// Brasero estimate; Brimline never links libisofs.
+// Brasero estimate; Brimline never links libisofs. Computed in a child process: throws
+// WriterCrashed where libisofs crashes on the tree, and where it is about to add a link whose
+// target holds a name longer than 255 bytes through an uninitialised pointer (its exclusions are
+// patterns, so a link that leads nowhere below a name with a backslash or a bracket is added).
 [[nodiscard]] std::uint64_t braseroSectors(const TopFolders& topFolders);
 
 // The same, its question on names longer than 64 bytes answered "Rename": each node of such a

@@ -142,6 +142,22 @@ const TreeRow braseroRows[] = {
          tree.file(R"(a/b/c/d/_/d/x\y/d/file)", 5000);
          tree.file(R"(a/b/c/d/_/d/x\y/d/e/f/g/h/file)", 7000);
      }},
+    // A link that leads nowhere below a name that fails as a pattern is added as a link: one whose
+    // target holds a name of 255 bytes is kept, one of 256 libisofs adds through an uninitialised
+    // pointer, and Brasero aborts.
+    {"LinkOfATargetNameOf255BytesBelowAPatternName",
+     [](TemporaryTree& tree) {
+         tree.file("kept.txt", 100);
+         tree.folder(R"(x\y)");
+         tree.symlink(std::string(255, 'n'), R"(x\y/link)");
+     }},
+    {"LinkOfATargetNameOf256BytesBelowAPatternName",
+     [](TemporaryTree& tree) {
+         tree.file("kept.txt", 100);
+         tree.folder("x[y]/z");
+         tree.symlink("../" + std::string(256, 'n') + "/file", "x[y]/z/link");
+         tree.symlink(std::string(256, 'n'), "elsewhere"); // left out: it leads nowhere
+     }},
     {"ManyFoldersPastEightLevels", // each leaves a record that points to it, and adds one to the
                                    // root
      [](TemporaryTree& tree) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace brimline::testkit {
@@ -21,12 +22,14 @@ namespace brimline::testkit {
 namespace {
 
 // K3b passes -disable-deep-relocation once a folder of the disc lies deeper than the seventh
-// level (the top-level folders are the first).
+// level (the top-level folders are the first). A link that leads nowhere, even for a name in its
+// target too long to look up, is no folder.
 bool deeperThanSevenLevels(const TopFolders& topFolders) {
     namespace fs = std::filesystem;
     for (const auto& [name, path] : topFolders) {
         for (auto it = fs::recursive_directory_iterator(path); it != fs::end(it); ++it) {
-            if (it->is_directory() && it.depth() + 2 > 7) {
+            std::error_code unknown;
+            if (it->is_directory(unknown) && it.depth() + 2 > 7) {
                 return true;
             }
         }

@@ -1,6 +1,7 @@
 #include "tests/support/Libisofs.h"
 
 #include "tests/support/ListedFolder.h"
+#include "tests/support/ProcessTools.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 
 // Without libburn, libisofs declares the burn source it hands out itself.
@@ -35,6 +37,34 @@ std::uint64_t imageSectors(Iso_Image* image, iso_write_opts* options, bool jolie
     source->free_data(source);
     std::free(source);
     return static_cast<std::uint64_t>(bytes) / 2048;
+}
+
+std::uint64_t sectorsInChild(const std::function<std::uint64_t()>& sectors) {
+    constexpr std::string_view told = "sectors ";
+    constexpr std::string_view refused = "refused ";
+    constexpr std::string_view crashes = "crashes ";
+    const std::string answer = runInChild([&]() -> std::string {
+        try {
+            return std::string(told) + std::to_string(sectors());
+        } catch (const WriterCrashed& crash) {
+            return std::string(crashes) + crash.what();
+        } catch (const std::runtime_error& error) {
+            return std::string(refused) + error.what();
+        }
+    });
+    if (answer.starts_with(told)) {
+        return std::stoull(answer.substr(told.size()));
+    }
+    if (answer.starts_with(refused)) {
+        throw std::runtime_error(answer.substr(refused.size()));
+    }
+    if (answer.starts_with(crashes)) {
+        throw WriterCrashed(answer.substr(crashes.size()));
+    }
+    if (answer.starts_with("child: killed") || answer.starts_with("child: ended")) {
+        throw WriterCrashed("libisofs crashed: " + answer);
+    }
+    throw std::logic_error("libisofs in a child process: " + answer);
 }
 
 void startLibisofs() {
@@ -75,9 +105,7 @@ void addFolder(IsoImage* disc, IsoDir* parent, const std::string& path) {
     }
 }
 
-} // namespace
-
-std::uint64_t libisofsSectors(const TopFolders& topFolders) {
+std::uint64_t sectorsAsXfburnAdds(const TopFolders& topFolders) {
     startLibisofs();
     IsoImage* made = nullptr;
     checkLibisofs(iso_image_new("DATA", &made), "iso_image_new");
@@ -103,6 +131,12 @@ std::uint64_t libisofsSectors(const TopFolders& topFolders) {
                                                                        iso_write_opts_free);
     checkLibisofs(iso_write_opts_set_iso_level(options, 3), "iso level");
     return imageSectors(image.get(), options, true, true);
+}
+
+} // namespace
+
+std::uint64_t libisofsSectors(const TopFolders& topFolders) {
+    return sectorsInChild([&] { return sectorsAsXfburnAdds(topFolders); });
 }
 
 } // namespace brimline::testkit

@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <string.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,8 +73,14 @@ std::string runInChild(const std::function<std::string()>& body) {
     std::string result = child > 0 ? readAll(channel[0]) : "child: no fork";
     ::close(channel[0]);
     int status = 0;
-    if (child > 0 && (::waitpid(child, &status, 0) != child || !WIFEXITED(status))) {
+    if (child > 0 && ::waitpid(child, &status, 0) != child) {
         result = "child: did not finish";
+    } else if (child > 0 && WIFSIGNALED(status)) {
+        result = "child: killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+                 ::strsignal(WTERMSIG(status)) + ")";
+    } else if (child > 0 && WEXITSTATUS(status) != 0) {
+        // A sanitizer's report of a fault ends the child with a status of its own.
+        result = "child: ended with status " + std::to_string(WEXITSTATUS(status));
     }
     return result;
 }

@@ -7,8 +7,9 @@
 namespace brimline {
 
 // Runs `body` in a forked child and returns the text it produced, or a text starting with
-// "child:" when the child did not finish. Measurements that must not change the test process
-// itself (dropped privileges, a low open-files limit) run there.
+// "child:" when the child did not finish: it threw, or was killed by a signal (which it names),
+// or ended with a status other than 0. Measurements that must not change the test process
+// itself (dropped privileges, a low open-files limit) and code that may crash it run there.
 [[nodiscard]] std::string runInChild(const std::function<std::string()>& body);
 
 // Becomes the unprivileged user "nobody" when running as root, so that permission bits stop

@@ -4,6 +4,7 @@
 #include "core/walk/FolderWalker.h"
 #include "tests/support/Crew.h"
 #include "tests/support/GraftPoint.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/TemporaryTree.h"
 #include "tests/support/WriterOracle.h"
 
@@ -43,16 +44,19 @@ TopFolders onTheDisc(const TemporaryTree& tree, const TreeDescription& descripti
     return top;
 }
 
-// What the writer writes: its size, or none where it fails or overruns its time limit. An image
-// that genisoimage writes with path tables that do not match its folders is none either: no
-// disc can be made of it.
-std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top) {
+// What the writer writes: its size, or none where it fails, crashes (then `crash` says how) or
+// overruns its time limit. An image that genisoimage writes with path tables that do not match
+// its folders is none either: no disc can be made of it.
+std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top,
+                                     std::string& crash) {
     const WriterOracle& oracle = oracleOf(writer);
     try {
         const std::uint64_t sectors = oracle.sectors(top);
         if (oracle.writes == nullptr || oracle.writes(top, "/dev/null")) {
             return sectors;
         }
+    } catch (const WriterCrashed& crashed) {
+        crash = crashed.what();
     } catch (const std::runtime_error&) {
     }
     return std::nullopt;
@@ -63,9 +67,13 @@ std::optional<std::uint64_t> written(image::Writer writer, const TopFolders& top
 WriterVerdict verdictOf(image::Writer writer, const std::optional<std::uint64_t>& estimated,
                         const TopFolders& top) {
     const auto start = std::chrono::steady_clock::now();
-    WriterVerdict verdict{writer, estimated, written(writer, top)};
-    verdict.outOfTime = !verdict.written && std::chrono::steady_clock::now() - start >=
-                                                std::chrono::seconds(writerSecondsLimit());
+    WriterVerdict verdict;
+    verdict.writer = writer;
+    verdict.estimated = estimated;
+    verdict.written = written(writer, top, verdict.crash);
+    verdict.outOfTime =
+        !verdict.written && verdict.crash.empty() &&
+        std::chrono::steady_clock::now() - start >= std::chrono::seconds(writerSecondsLimit());
     return verdict;
 }
 
@@ -75,7 +83,8 @@ std::string sectorsText(const std::optional<std::uint64_t>& sectors) {
 
 std::string verdictText(const WriterVerdict& verdict) {
     return std::string(writerName(verdict.writer)) + " writes " + sectorsText(verdict.written) +
-           (verdict.outOfTime ? " (out of time)" : "") + ", the estimate says " +
+           (verdict.outOfTime ? " (out of time)" : "") +
+           (verdict.crash.empty() ? "" : " (" + verdict.crash + ")") + ", the estimate says " +
            sectorsText(verdict.estimated);
 }
 
@@ -106,9 +115,10 @@ std::string differenceKind(const WriterVerdict& verdict) {
     std::string kind = std::string(writerName(verdict.writer)) + ": ";
     if (!verdict.written || !verdict.estimated) {
         return kind + "writes " +
-               (verdict.written     ? "an image"
-                : verdict.outOfTime ? "none, out of time"
-                                    : "none") +
+               (verdict.written          ? "an image"
+                : verdict.outOfTime      ? "none, out of time"
+                : !verdict.crash.empty() ? "none, crashed"
+                                         : "none") +
                ", estimate " + (verdict.estimated ? "an image" : "none");
     }
     const auto over = static_cast<long long>(*verdict.estimated - *verdict.written);

@@ -14,13 +14,14 @@
 namespace brimline::testkit {
 
 // What one writer makes of a tree beside what the walker estimates it makes: sectors, or none
-// where the writer writes no image (it fails, or does not finish within its time limit) and
-// where the estimate says it writes none (a file too large for it, or a name it stops at).
+// where the writer writes no image (it fails, crashes, or does not finish within its time limit)
+// and where the estimate says it writes none (a file too large for it, or a name it stops at).
 struct WriterVerdict {
     image::Writer writer = image::Writer::xorriso;
     std::optional<std::uint64_t> estimated;
     std::optional<std::uint64_t> written;
     bool outOfTime = false; // the writer wrote none as it overran its time limit
+    std::string crash;      // where the writer's own code crashed on the tree, how
 
     [[nodiscard]] bool agree() const { return estimated == written; }
 };

@@ -1,6 +1,7 @@
 #include "tests/support/WriterTreeTest.h"
 
 #include "tests/support/ImageOfTree.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/WriterOracle.h"
 
 #include <cstdint>
@@ -19,6 +20,10 @@ void WriterTreeTest::expectTheWritersImage() const {
     std::optional<std::uint64_t> told;
     try {
         told = oracle.sectors(top);
+    } catch (const WriterCrashed& crash) {
+        EXPECT_EQ(disc.stopKind, image::StopKind::writerCrashes)
+            << oracle.name << ": " << crash.what();
+        return;
     } catch (const std::runtime_error&) {
         EXPECT_FALSE(disc.writerStops.empty()) << oracle.name << " tells no size";
         return;

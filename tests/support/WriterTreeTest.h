@@ -27,8 +27,8 @@ using WriterRow = std::tuple<TreeRow, image::Writer>;
 class WriterTreeTest : public ::testing::TestWithParam<WriterRow> {
 protected:
     // The writer tells the size that the layout gives, or tells none where the layout stops at a
-    // name; where the writer's oracle also writes an image, the layout stops at a name exactly
-    // when the writer writes none.
+    // name, and crashes where the layout says it crashes; where the writer's oracle also writes an
+    // image, the layout stops at a name exactly when the writer writes none.
     void expectTheWritersImage() const;
 };
 

@@ -1,7 +1,12 @@
 #include "tests/support/BraseroTrees.h"
+#include "tests/support/Libisofs.h"
 #include "tests/support/WriterTreeTest.h"
 
+#include <csignal>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
 
 namespace brimline {
 namespace {
@@ -30,6 +35,26 @@ INSTANTIATE_TEST_SUITE_P(LongNames, BraseroTest,
                                             ::testing::Values(image::Writer::brasero,
                                                               image::Writer::braseroRenamed)),
                          testkit::WriterRowName());
+
+// libisofs runs in a child process: its crash is the writer's verdict on the tree, not the end
+// of the test, and its answer and its refusal come through as they were.
+TEST(BraseroOracleTest, ACrashOfLibisofsIsTheWritersAndTheTestGoesOn) {
+    EXPECT_THROW((void)testkit::sectorsInChild([]() -> std::uint64_t {
+                     std::raise(SIGSEGV);
+                     return 1;
+                 }),
+                 testkit::WriterCrashed);
+    EXPECT_EQ(testkit::sectorsInChild([] { return std::uint64_t{123456789012}; }), 123456789012U);
+    try {
+        (void)testkit::sectorsInChild(
+            []() -> std::uint64_t { throw std::runtime_error("libisofs: adding /x: refused"); });
+        ADD_FAILURE() << "no refusal";
+    } catch (const testkit::WriterCrashed& crash) {
+        ADD_FAILURE() << "a refusal told as a crash: " << crash.what();
+    } catch (const std::runtime_error& refusal) {
+        EXPECT_EQ(std::string(refusal.what()), "libisofs: adding /x: refused");
+    }
+}
 
 } // namespace
 } // namespace brimline

@@ -119,17 +119,18 @@ TEST_P(WalkerBraseroTest, EstimateMatchesBrasero) {
     const auto& [row, crew] = GetParam();
     TemporaryTree tree;
     row.build(tree);
-    EXPECT_EQ(walkerSectors(crew, {tree.root()}, image::Writer::brasero),
-              braseroSectors(onTheDisc({tree.root()})));
-    // Answered "Rename": what the walk carries of the names it cuts, on the way and in the Joliet
-    // tree; K3b without its hidden files: what it carries of names beginning with a dot.
-    for (const image::Writer writer :
-         {image::Writer::braseroRenamed, image::Writer::genisoimageVisible}) {
+    // Brasero; answered "Rename": what the walk carries of the names it cuts, on the way and in
+    // the Joliet tree; K3b without its hidden files: what it carries of names beginning with a dot.
+    for (const image::Writer writer : {image::Writer::brasero, image::Writer::braseroRenamed,
+                                       image::Writer::genisoimageVisible}) {
         const std::optional<image::DiscImage> estimate = walkerImage(crew, {tree.root()}, writer);
         ASSERT_TRUE(estimate);
         const testkit::WriterOracle& oracle = testkit::oracleOf(writer);
         try {
             EXPECT_EQ(estimate->sectors, oracle.sectors(onTheDisc({tree.root()}))) << oracle.name;
+        } catch (const testkit::WriterCrashed& crash) {
+            EXPECT_EQ(estimate->stopKind, image::StopKind::writerCrashes)
+                << oracle.name << ": " << crash.what();
         } catch (const std::runtime_error&) {
             EXPECT_FALSE(estimate->writerStops.empty()) << oracle.name << " tells no size";
         }
