@@ -455,13 +455,13 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
     const FolderPlace place = folder.place;
     // Below a folder it renamed, a writer that renames long names may stand elsewhere in the Joliet
     // tree than the others: it lays the folder out on its own.
-    m_renamedPlace = m_renaming && (folder.place.jolietCut != 0 || folder.place.graftedOver);
+    m_renamedPlace = m_renaming && folder.place.jolietCut != 0;
     for (Served& writer : m_served) {
         writer.iso.clear();
         writer.joliet.clear();
         writer.keepsFolder = keepsFolder(*writer.selection, place) &&
                              !(writer.selection->renamesLongNames && place.graftedOver);
-        writer.likeTwin = (writer.renamesTwin && !m_renamedPlace) ||
+        writer.likeTwin = (writer.renamesTwin && !m_renamedPlace && writer.keepsFolder) ||
                           (writer.twin != SIZE_MAX && writer.keepsFolder &&
                            !(folder.isRoot && writer.selection->addsChecksumFile) &&
                            !(!writer.rules->allowsDeepPaths &&
@@ -500,7 +500,9 @@ void LibisofsFolder::layOut(const FolderToLayOut& folder, FolderLaidOut& out) {
         noteSelection(entry, folder);
         for (Served& writer : m_served) {
             if (writer.renamesTwin) {
-                renameOrStop(writer, entry, folder, out);
+                if (writer.keepsFolder) {
+                    renameOrStop(writer, entry, folder, out);
+                }
                 continue;
             }
             const Entry* const shown = written(writer, entry, folder);

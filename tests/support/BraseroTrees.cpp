@@ -284,6 +284,15 @@ const TreeRow renamedRows[] = {
          tree.file("g/" + name + ".txt", 9000);
          tree.file("g/" + longName("taken-", 70) + ".txt", 10);
      }},
+    {"FoldersCutAndNumberedAlike", // the second's number makes the first's cut name again: the
+                                   // first is grafted over, a name it renames with it
+     [](TemporaryTree& tree) {
+         const std::string stem = longName("alike-", 63) + "2";
+         for (const char* last : {"2", "3"}) {
+             tree.file(stem + last + "/" + longName("inside-", 70) + ".txt", 3000);
+             tree.file(stem + last + "/short.txt", 2049);
+         }
+     }},
     {"NumberedOverACutName", // "…58" and the 32nd's number make the 2nd's name again: files are
                              // grafted before folders, the later of a name stays
      [](TemporaryTree& tree) {
@@ -291,7 +300,8 @@ const TreeRow renamedRows[] = {
          for (int i = 0; i < 33; ++i) {
              const std::string name = "n/" + stem + "-" + std::to_string(i);
              if (i % 4 == 1) {
-                 tree.file(name + "/inside.txt", 3000);
+                 // Renamed below a folder grafted over, the name goes with it.
+                 tree.file(name + "/" + longName("inside-", 70) + ".txt", 3000);
              } else {
                  tree.file(name, 2049);
              }
