@@ -62,8 +62,10 @@ void DiscImageTally::addKeptFiles(const KeptFiles& files, const FolderPlace& fol
             continue;
         }
         Part& part = m_parts[place];
-        // A renamed name grafted over the folder takes its data, not its checksum lines.
-        const bool graftedOver = rules.renamesLongNames && folder.graftedOver;
+        // A renamed name grafted over the folder takes its data, not its checksum lines, unless a
+        // copy as it is of a folder on the way holds the data.
+        const bool graftedOver =
+            rules.renamesLongNames && folder.graftedOver && !folder.renamedStays;
         part.dataSectors += graftedOver ? 0
                                         : files.dataSectors + files.hiddenPatternSectors +
                                               (folder.patternPath ? files.hiddenSectors : 0);

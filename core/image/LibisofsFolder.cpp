@@ -815,10 +815,12 @@ LibisofsFolder::dropReplacedByRenamed(const FolderToLayOut& folder,
     }
     std::uint64_t dropped = 0;
     for (const std::size_t at : replaced) {
-        // A renamed copy beside what stays takes no data with it.
-        dropped += at < folder.entries.size() && m_movedTo[at] != SIZE_MAX
-                       ? sectorsFor(m_renamedEntries[at].dataBytes)
-                       : 0;
+        // A renamed copy beside what stays takes no data with it, and below a folder that stays
+        // beside its copy as it is, the copy stores the data.
+        dropped +=
+            at < folder.entries.size() && m_movedTo[at] != SIZE_MAX && !folder.place.renamedStays
+                ? sectorsFor(m_renamedEntries[at].dataBytes)
+                : 0;
         m_movedTo[at] = SIZE_MAX;
     }
     std::size_t kept = 0;

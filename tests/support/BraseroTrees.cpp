@@ -275,6 +275,10 @@ const TreeRow renamedRows[] = {
          tree.file(outer + "/" + longName("inner-file-", 80), 10);
          tree.file(outer + "/" + longName("inner-folder-", 75) + "/deeper.txt", 20);
          tree.file(longName("plain-back\\slash-", 70) + "/sub/file.txt", 30);
+         // Grafted over in the folder that stays, a file keeps its data in the copy.
+         const std::string taken = outer + "/" + longName("taken-", 64);
+         tree.file(taken, 2047);
+         tree.file(taken + "0", 10);
      }},
     {"RenamedOverAName", // a name cut to one the folder holds takes its place, data and all
      [](TemporaryTree& tree) {
