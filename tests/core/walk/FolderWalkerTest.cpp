@@ -72,7 +72,11 @@ const TreeCase treeCases[] = {
          tree.folder("sub");
          tree.symlink("real", "toFile");
          tree.symlink("sub", "toFolder");
-         tree.symlink("/usr", "toSystemFolder");
+         // A small folder of the system's own (Debian's essential base-files): the program's
+         // walker lays out Brasero's disc too, which copies the folder a link leads to, and a copy
+         // of all /usr under ThreadSanitizer spent more than the stall bound in one folder's
+         // layout, with no call of the walk's in between.
+         tree.symlink("/usr/share/base-files", "toSystemFolder");
          tree.symlink("missing", "dangling");
          tree.symlink(".", "sub/loopToItself");
          tree.symlink("..", "sub/loopToParent");
