@@ -52,12 +52,14 @@ file links/real/data 4000
 ln -s ../real "$tree/links/real/up"
 ln -s real "$tree/links/to-folder"
 
-# compare WHAT ARGUMENTS...: both programs print the same and exit alike.
+# compare WHAT ARGUMENTS...: both programs print the same and exit alike. Standard output and
+# standard error are compared apart: the two programs may interleave them differently.
 compare() {
     local what=$1 said_linux said_windows code_linux code_windows
     shift
-    said_linux=$("$linux" "$@" 2>&1)
+    said_linux=$("$linux" "$@" 2>"$tree/linux-errors")
     code_linux=$?
+    said_linux+=$'\n'$(cat "$tree/linux-errors")
     local translated=() argument
     for argument in "$@"; do
         if [[ $argument == /* ]]; then
@@ -66,8 +68,10 @@ compare() {
             translated+=("$argument")
         fi
     done
-    said_windows=$(timeout 120 "${windows[@]}" "${translated[@]}" 2>&1 | tr -d '\r')
+    said_windows=$(timeout 120 "${windows[@]}" "${translated[@]}" 2>"$tree/windows-errors" |
+        tr -d '\r')
     code_windows=${PIPESTATUS[0]}
+    said_windows+=$'\n'$(tr -d '\r' <"$tree/windows-errors")
     if [ "$said_linux" != "$said_windows" ] || [ "$code_linux" -ne "$code_windows" ]; then
         echo "FAILED $what: Linux exited $code_linux and printed:"
         echo "$said_linux"
@@ -86,7 +90,7 @@ done
 compare "total of the three" "$tree/small" "$tree/日本語" "$tree/long"
 compare "every writer's image" --disc-image=all "$tree/small" "$tree/日本語" "$tree/long"
 compare "every writer's image of links" --disc-image=all "$tree/links"
-for writer in xorriso libisofs genisoimage brasero; do
+for writer in xorriso libisofs genisoimage genisoimage-visible brasero brasero-renamed; do
     compare "$writer's image and changes" --disc-image="$writer" \
         "$tree/small" "$tree/日本語" "$tree/long"
 done
